@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <variant>
+
+// The seventeen functions of the SAT/MFE driver interface, in the order the loader binds them.
+enum class MfeFunction {
+    ComunicarCertificadoICPBRASIL,
+    EnviarDadosVenda,
+    CancelarUltimaVenda,
+    ConsultarSAT,
+    TesteFimAFim,
+    ConsultarStatusOperacional,
+    ConsultarNumeroSessao,
+    AssociarAssinatura,
+    AtualizarSoftwareSAT,
+    ExtrairLogs,
+    BloquearSAT,
+    DesbloquearSAT,
+    TrocarCodigoDeAtivacao,
+    ConfigurarInterfaceDeRede,
+    AtivarSAT,
+    ConfigurarInterfaceDeRedeMFE,
+    ConsultarStatusOperacionalMFE,
+};
+inline constexpr int kMfeFunctionCount = 17;
+
+// One argument after numeroSessao: a 32-bit integer or a text already in the ANSI code page.
+using MfeArg = std::variant<std::int32_t, QByteArray>;
+
+enum class ParamKind {
+    Integer,  // 32-bit signed, written in decimal
+    Text,     // 8-bit text
+    XmlText,  // 8-bit text that carries an XML document (a CDATA section in Integrador requests)
+};
+
+struct ParamSpec {
+    const char* name;
+    ParamKind kind;
+};
+
+// Everything that differs between two device functions, for the library binding and the
+// Integrador exchange alike.
+struct MfeFunctionSpec {
+    MfeFunction function;
+    const char* exportName;  // symbol in the driver library
+    std::span<const ParamSpec> params;  // after numeroSessao, in call order
+    // Integrador exchange; method is null for a function the service does not offer.
+    const char* integradorMethod;
+    const char* requestFilePrefix;
+    int waitSeconds;
+    const char* busyCode;
+    bool busyTextWithCccc;      // the busy answer carries "0000|" before its text
+    bool sendsNrDocumento;      // the request ends with nrDocumento "01"
+    bool statusIndentation;     // the two operational-status requests indent some lines differently
+};
+
+const MfeFunctionSpec& mfeFunctionSpec(MfeFunction function);
+std::span<const MfeFunctionSpec> allMfeFunctions();

@@ -1,0 +1,56 @@
+#include "shell/core/ansi_codec.h"
+
+#include <QHash>
+#include <array>
+
+namespace ansi {
+namespace {
+
+// 0x80-0x9F of Windows-1252; the unassigned bytes keep their C1 control characters.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t decodeByte(unsigned char b) {
+    return (b >= 0x80 && b <= 0x9F) ? kHighControls[b - 0x80] : char16_t(b);
+}
+
+const QHash<char16_t, char>& reverseTable() {
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> t;
+        for (int b = 0x80; b <= 0x9F; ++b) t.insert(kHighControls[b - 0x80], char(b));
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+QString toUnicode(QByteArrayView bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) dst[i] = QChar(decodeByte(static_cast<unsigned char>(bytes[i])));
+    return out;
+}
+
+QByteArray fromUnicode(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    const auto& reverse = reverseTable();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+        } else if (auto it = reverse.constFind(u); it != reverse.constEnd()) {
+            out.append(it.value());
+        } else {
+            out.append('?');
+        }
+    }
+    return out;
+}
+
+QString reReadAsUtf8(QStringView text) { return QString::fromUtf8(fromUnicode(text)); }
+
+}  // namespace ansi

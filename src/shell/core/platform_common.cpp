@@ -1,0 +1,3 @@
+#include "shell/core/platform.h"
+
+QString buildVersion() { return QStringLiteral(MFE_BUILD_VERSION); }

@@ -1,0 +1,56 @@
+#include <windows.h>
+
+#include <QDir>
+
+#include "shell/core/platform.h"
+
+namespace platform {
+
+QString driverLibraryFileName() { return QStringLiteral("mfe.dll"); }
+
+QString defaultIntegradorRoot() { return QStringLiteral("C:\\Integrador"); }
+
+}  // namespace platform
+
+std::optional<TEXEVersionData> GetEXEVersionData(const QString& fileName) {
+    const std::wstring path = QDir::toNativeSeparators(fileName).toStdWString();
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    if (size == 0) return std::nullopt;
+    QByteArray buffer(int(size), '\0');
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, buffer.data())) return std::nullopt;
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    }* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(buffer.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &length) ||
+        length < sizeof(Translation))
+        return std::nullopt;
+    const QString prefix = QStringLiteral("\\StringFileInfo\\%1%2\\")
+                               .arg(translation->language, 4, 16, QLatin1Char('0'))
+                               .arg(translation->codePage, 4, 16, QLatin1Char('0'));
+    auto value = [&](const char* name) {
+        const std::wstring query = (prefix + QLatin1String(name)).toStdWString();
+        wchar_t* text = nullptr;
+        UINT chars = 0;
+        if (VerQueryValueW(buffer.data(), query.c_str(), reinterpret_cast<void**>(&text), &chars) && text)
+            return QString::fromWCharArray(text);
+        return QString();
+    };
+    TEXEVersionData d;
+    d.CompanyName = value("CompanyName");
+    d.FileDescription = value("FileDescription");
+    d.FileVersion = value("FileVersion");
+    d.InternalName = value("InternalName");
+    d.LegalCopyright = value("LegalCopyright");
+    d.LegalTrademarks = value("LegalTrademarks");
+    d.OriginalFileName = value("OriginalFileName");
+    d.ProductName = value("ProductName");
+    d.ProductVersion = value("ProductVersion");
+    d.Comments = value("Comments");
+    d.PrivateBuild = value("PrivateBuild");
+    d.SpecialBuild = value("SpecialBuild");
+    return d;
+}
