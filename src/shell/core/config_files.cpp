@@ -1,0 +1,75 @@
+#include "shell/core/config_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "shell/core/parametros_dataset.h"
+
+namespace {
+
+bool writeNewFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+QByteArray defaultConfRedeContent() {
+    return QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config>"
+        "<tipoInter>ETHE</tipoInter>"
+        "<tipoLan>DHCP</tipoLan>"
+        "<proxy>0</proxy></config>\r\n");
+}
+
+ConfigCheckResult CheckConfigs(const QString& programDir, ParametrosDataset& cds, QString* error) {
+    const QDir dir(programDir);
+    const QString confRede = dir.filePath(QStringLiteral("ConfRede.xml"));
+    const QString parametros = dir.filePath(QStringLiteral("Parametros.xml"));
+
+    if (!QFileInfo::exists(confRede) && !writeNewFile(confRede, defaultConfRedeContent())) {
+        // The parameters file is not created then, but the dataset is needed for the whole run.
+        cds.open(error);
+        return ConfigCheckResult::ConfRedeNotWritten;
+    }
+
+    if (!QFileInfo::exists(parametros)) {
+        if (!writeNewFile(parametros, ParametrosDataset::defaultContent())) {
+            cds.open(error);  // empty in memory; a later post may still manage to write the file
+            return ConfigCheckResult::ParametrosNotWritten;
+        }
+        // A dataset opened before the file existed is empty: reopen it from the default file so
+        // the record keeps the default values.
+        cds.close();
+        if (!cds.open(error)) return ConfigCheckResult::ParametrosNotRead;
+        cds.edit();
+        cds.setField(QStringLiteral("UF"), QStringLiteral("-1"));
+        cds.setField(QStringLiteral("proxy"), QStringLiteral("0"));
+        cds.setFieldInteger(QStringLiteral("TipoCert"), 0);
+        if (!cds.post(error)) return ConfigCheckResult::ParametrosNotWritten;
+        return ConfigCheckResult::Ok;
+    }
+
+    if (!cds.open(error)) return ConfigCheckResult::ParametrosNotRead;
+    return ConfigCheckResult::Ok;
+}
+
+QString configCheckMessage(ConfigCheckResult result) {
+    switch (result) {
+        case ConfigCheckResult::Ok:
+            return {};
+        case ConfigCheckResult::ConfRedeNotWritten:
+            return QStringLiteral("Não foi possível criar o arquivo de configuração \"ConfRede.xml\"!");
+        case ConfigCheckResult::ParametrosNotWritten:
+            return QStringLiteral("Não foi possível criar o arquivo de configuração \"Parametros.xml\"!");
+        case ConfigCheckResult::ParametrosNotRead:
+            return QStringLiteral("Não foi possível ler o arquivo de configuração \"Parametros.xml\"!");
+    }
+    return {};
+}

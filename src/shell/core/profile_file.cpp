@@ -1,0 +1,164 @@
+#include "shell/core/profile_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <optional>
+
+#include "shell/core/ansi_codec.h"
+#include "shell/core/platform.h"
+
+namespace {
+
+// The profile API trims blanks and tabs around names and values.
+QStringView trimBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t')) ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The section name of a "[name]" line, or nothing for any other line.
+std::optional<QStringView> sectionName(QStringView line) {
+    const QStringView trimmed = trimBlanks(line);
+    if (!trimmed.startsWith(u'[')) return std::nullopt;
+    const qsizetype close = trimmed.indexOf(u']');
+    if (close < 0) return std::nullopt;
+    return trimBlanks(trimmed.mid(1, close - 1));
+}
+
+struct KeyLine {
+    QStringView key;
+    qsizetype valueStart = 0;  // index in the line where the value's text begins
+};
+
+// A "key=value" line; comments and lines without '=' are no keys.
+std::optional<KeyLine> keyLine(QStringView line) {
+    const QStringView trimmed = trimBlanks(line);
+    if (trimmed.isEmpty() || trimmed.startsWith(u';')) return std::nullopt;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) return std::nullopt;
+    qsizetype valueStart = eq + 1;
+    while (valueStart < line.size() && (line[valueStart] == u' ' || line[valueStart] == u'\t')) ++valueStart;
+    return KeyLine{trimBlanks(line.left(eq)), valueStart};
+}
+
+std::optional<QStringList> readLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    QStringList lines = ansi::toUnicode(bytes).split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+    }
+    // A final line break leaves one empty piece that is no line of the file.
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+
+const QString& ProfileFile::path() const {
+    return m_path;
+}
+
+bool ProfileFile::exists() const {
+    return QFileInfo(m_path).isFile();
+}
+
+QString ProfileFile::readString(const QString& section, const QString& key,
+                                const QString& defaultValue) const {
+    const auto lines = readLines(m_path);
+    if (!lines) return defaultValue;
+    bool inSection = false;
+    for (const QString& line : *lines) {
+        if (const auto name = sectionName(line)) {
+            inSection = sameName(*name, section);
+            continue;
+        }
+        if (!inSection) continue;
+        if (const auto entry = keyLine(line); entry && sameName(entry->key, key)) {
+            return trimBlanks(QStringView(line).mid(entry->valueStart)).toString();
+        }
+    }
+    return defaultValue;
+}
+
+bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const QString trimmedSection = trimBlanks(section).toString();
+    const QString trimmedKey = trimBlanks(key).toString();
+    if (trimmedSection.isEmpty() || trimmedKey.isEmpty() || hasLineBreak(section) || hasLineBreak(key) ||
+        hasLineBreak(value) || trimmedSection.contains(u']') || trimmedKey.contains(u'=') ||
+        trimmedKey.startsWith(u';') || trimmedKey.startsWith(u'[')) {
+        return false;
+    }
+    QStringList lines;
+    if (QFileInfo::exists(m_path)) {
+        // An existing file that cannot be read is left alone rather than replaced by one key.
+        auto existing = readLines(m_path);
+        if (!existing) return false;
+        lines = std::move(*existing);
+    }
+
+    qsizetype sectionLine = -1;
+    qsizetype lastEntryLine = -1;  // last non-blank line of the section
+    qsizetype keyLineIndex = -1;
+    for (qsizetype i = 0; i < lines.size() && keyLineIndex < 0; ++i) {
+        const QString& line = lines[i];
+        if (const auto name = sectionName(line)) {
+            if (sectionLine >= 0) break;  // the section ended
+            if (sameName(*name, trimmedSection)) sectionLine = lastEntryLine = i;
+            continue;
+        }
+        if (sectionLine < 0) continue;
+        if (!trimBlanks(line).isEmpty()) lastEntryLine = i;
+        if (const auto entry = keyLine(line); entry && sameName(entry->key, trimmedKey)) keyLineIndex = i;
+    }
+
+    const QString trimmedValue = trimBlanks(value).toString();
+    if (keyLineIndex >= 0) {
+        const auto entry = keyLine(lines[keyLineIndex]);
+        lines[keyLineIndex] = lines[keyLineIndex].left(entry->valueStart) + trimmedValue;
+    } else if (sectionLine >= 0) {
+        lines.insert(lastEntryLine + 1, trimmedKey + u'=' + trimmedValue);
+    } else {
+        lines.append(u'[' + trimmedSection + u']');
+        lines.append(trimmedKey + u'=' + trimmedValue);
+    }
+
+    QByteArray bytes;
+    for (const QString& line : std::as_const(lines)) {
+        bytes += ansi::fromUnicode(line);
+        bytes += "\r\n";
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString integradorRootFolder(const ProfileFile& settings) {
+    const QString value = settings.readString(QStringLiteral("INTEGRADOR"), QStringLiteral("DIRETORIO"));
+    if (value.isEmpty()) return platform::defaultIntegradorRoot();
+    if (value.startsWith(QLatin1String("~/")) || value.startsWith(QLatin1String("~\\"))) {
+        return QDir::homePath() + u'/' + value.mid(2);
+    }
+    return value;
+}

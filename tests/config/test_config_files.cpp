@@ -1,0 +1,153 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell/core/config_files.h"
+#include "shell/core/parametros_dataset.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+#ifndef Q_OS_WIN
+bool makeUnwritable(const QTemporaryDir& dir, const QString& name) {
+    return QFile::link(dir.filePath("nao-existe/alvo"), dir.filePath(name));
+}
+#else
+bool makeUnwritable(const QTemporaryDir&, const QString&) {
+    return false;
+}
+#endif
+
+}  // namespace
+
+class TestConfigFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void confRedeDefaultIsExact() {
+        QCOMPARE(defaultConfRedeContent(),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter>"
+                            "<tipoLan>DHCP</tipoLan><proxy>0</proxy></config>\r\n"));
+    }
+
+    void firstStartCreatesBothFiles() {
+        QTemporaryDir dir;
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        QCOMPARE(CheckConfigs(dir.path(), cds), ConfigCheckResult::Ok);
+        QCOMPARE(readAll(dir.filePath("ConfRede.xml")), defaultConfRedeContent());
+        QVERIFY(cds.isOpen());
+
+        // What the next start reads: the default record with the start-up values posted over it.
+        ParametrosDataset next(dir.filePath("Parametros.xml"));
+        QVERIFY(next.open());
+        QCOMPARE(next.recordCount(), 1);
+        for (ParametrosDataset* dataset : {&cds, &next}) {
+            QCOMPARE(dataset->fieldAsString("tipoInter"), QString("ETHE"));
+            QCOMPARE(dataset->fieldAsString("tipoLan"), QString("DHCP"));
+            QCOMPARE(dataset->fieldAsString("proxy"), QString("0"));
+            QCOMPARE(dataset->fieldAsString("uf"), QString("-1"));
+            QVERIFY(!dataset->isNull("TipoCert"));
+            QCOMPARE(dataset->fieldAsInteger("TipoCert"), 0);
+            QVERIFY(!dataset->isNull("lanIP"));
+            QVERIFY(dataset->isNull("CNPJContribuinte"));
+        }
+    }
+
+    void existingFilesAreLeftAlone() {
+        QTemporaryDir dir;
+        const QByteArray confRede = "<config><tipoInter>WIFI</tipoInter></config>";
+        writeAll(dir.filePath("ConfRede.xml"), confRede);
+        writeAll(dir.filePath("Parametros.xml"), ParametrosDataset::defaultContent());
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        QCOMPARE(CheckConfigs(dir.path(), cds), ConfigCheckResult::Ok);
+        QVERIFY(cds.isOpen());
+        QCOMPARE(cds.fieldAsString("uf"), QString("35"));
+        QCOMPARE(readAll(dir.filePath("ConfRede.xml")), confRede);
+        QCOMPARE(readAll(dir.filePath("Parametros.xml")), ParametrosDataset::defaultContent());
+    }
+
+    void onlyConfRedeMissingIsRecreated() {
+        QTemporaryDir dir;
+        {
+            ParametrosDataset cds(dir.filePath("Parametros.xml"));
+            QCOMPARE(CheckConfigs(dir.path(), cds), ConfigCheckResult::Ok);
+            cds.edit();
+            cds.setField("CNPJContribuinte", "11222333000181");
+            QVERIFY(cds.post());
+        }
+        const QByteArray parametros = readAll(dir.filePath("Parametros.xml"));
+        QVERIFY(QFile::remove(dir.filePath("ConfRede.xml")));
+
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        QCOMPARE(CheckConfigs(dir.path(), cds), ConfigCheckResult::Ok);
+        QCOMPARE(readAll(dir.filePath("ConfRede.xml")), defaultConfRedeContent());
+        QCOMPARE(readAll(dir.filePath("Parametros.xml")), parametros);
+        QCOMPARE(cds.fieldAsString("CNPJContribuinte"), QString("11222333000181"));
+        QCOMPARE(cds.fieldAsString("uf"), QString("-1"));
+    }
+
+    void unwritableFolderStopsAtConfRede() {
+        QTemporaryDir dir;
+        const QString programDir = dir.filePath("nao-existe");
+        ParametrosDataset cds(QDir(programDir).filePath("Parametros.xml"));
+        const ConfigCheckResult result = CheckConfigs(programDir, cds);
+        QCOMPARE(result, ConfigCheckResult::ConfRedeNotWritten);
+        QCOMPARE(configCheckMessage(result),
+                 QStringLiteral("Não foi possível criar o arquivo de configuração \"ConfRede.xml\"!"));
+        QVERIFY(!QFile::exists(QDir(programDir).filePath("Parametros.xml")));
+        QVERIFY(cds.isOpen());  // empty, but usable for the run
+        QCOMPARE(cds.recordCount(), 0);
+    }
+
+    // A file that cannot be written although its folder can: a dangling link into a missing folder.
+    void confRedeFailureStillOpensExistingParameters() {
+        QTemporaryDir dir;
+        if (!makeUnwritable(dir, "ConfRede.xml")) QSKIP("no symbolic links here");
+        writeAll(dir.filePath("Parametros.xml"), ParametrosDataset::defaultContent());
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        QCOMPARE(CheckConfigs(dir.path(), cds), ConfigCheckResult::ConfRedeNotWritten);
+        QVERIFY(cds.isOpen());
+        QCOMPARE(cds.fieldAsString("tipoInter"), QString("ETHE"));
+    }
+
+    void unwritableParametersAreReported() {
+        QTemporaryDir dir;
+        if (!makeUnwritable(dir, "Parametros.xml")) QSKIP("no symbolic links here");
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        const ConfigCheckResult result = CheckConfigs(dir.path(), cds);
+        QCOMPARE(result, ConfigCheckResult::ParametrosNotWritten);
+        QCOMPARE(configCheckMessage(result),
+                 QStringLiteral("Não foi possível criar o arquivo de configuração \"Parametros.xml\"!"));
+        QCOMPARE(readAll(dir.filePath("ConfRede.xml")), defaultConfRedeContent());
+        QVERIFY(cds.isOpen());
+    }
+
+    void unreadableParametersAreReported() {
+        QTemporaryDir dir;
+        writeAll(dir.filePath("ConfRede.xml"), defaultConfRedeContent());
+        writeAll(dir.filePath("Parametros.xml"), "<DATAPACKET><ROWDATA>");
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        QString error;
+        const ConfigCheckResult result = CheckConfigs(dir.path(), cds, &error);
+        QCOMPARE(result, ConfigCheckResult::ParametrosNotRead);
+        QVERIFY(!cds.isOpen());
+        QVERIFY(error.contains("Parametros.xml"));
+        QCOMPARE(readAll(dir.filePath("Parametros.xml")), QByteArray("<DATAPACKET><ROWDATA>"));
+        QVERIFY(!configCheckMessage(result).isEmpty());
+    }
+
+    void okHasNoMessage() { QCOMPARE(configCheckMessage(ConfigCheckResult::Ok), QString()); }
+};
+
+QTEST_GUILESS_MAIN(TestConfigFiles)
+#include "test_config_files.moc"

@@ -1,0 +1,164 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell/core/platform.h"
+#include "shell/core/profile_file.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class TestProfileFile : public QObject {
+    Q_OBJECT
+private slots:
+    void readsByProfileRules_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QByteArray ini =
+            "; comentario\r\n"
+            "[DEFAULT]\r\n"
+            "ACESSO=DLL\r\n"
+            "[Integrador]\r\n"
+            "  Diretorio =   C:\\Integrador\\n  \r\n"
+            "Aspas=\"entre aspas\"\r\n"
+            "Acento=S\xE3o Paulo\n"
+            ";ACESSO=comentado\r\n"
+            "Vazio=\r\n";
+        QTest::newRow("plain") << ini << "DEFAULT"
+                               << "ACESSO"
+                               << "DLL";
+        QTest::newRow("mixed case names") << ini << "default"
+                                          << "acesso"
+                                          << "DLL";
+        QTest::newRow("backslashes literal, blanks trimmed") << ini << "INTEGRADOR"
+                                                             << "DIRETORIO"
+                                                             << "C:\\Integrador\\n";
+        QTest::newRow("quotes kept") << ini << "Integrador"
+                                     << "Aspas"
+                                     << "\"entre aspas\"";
+        QTest::newRow("Windows-1252 text, LF line end") << ini << "Integrador"
+                                                        << "Acento"
+                                                        << "São Paulo";
+        QTest::newRow("empty value") << ini << "Integrador"
+                                     << "Vazio"
+                                     << "";
+        QTest::newRow("key of another section") << ini << "Integrador"
+                                                << "ACESSO"
+                                                << "<default>";
+        QTest::newRow("commented key") << QByteArray("[A]\r\n;K=1\r\n") << "A"
+                                       << "K"
+                                       << "<default>";
+        QTest::newRow("missing section") << ini << "OUTRA"
+                                         << "ACESSO"
+                                         << "<default>";
+    }
+    void readsByProfileRules() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prog.ini");
+        writeAll(path, content);
+        QCOMPARE(ProfileFile(path).readString(section, key, "<default>"), expected);
+    }
+
+    void missingFileGivesDefault() {
+        QTemporaryDir dir;
+        ProfileFile file(dir.filePath("nada.ini"));
+        QVERIFY(!file.exists());
+        QCOMPARE(file.readString("DEFAULT", "ACESSO", "x"), QString("x"));
+        QCOMPARE(file.readString("DEFAULT", "ACESSO"), QString());
+    }
+
+    void writesNewFileWithCrlf() {
+        QTemporaryDir dir;
+        ProfileFile file(dir.filePath("prog.ini"));
+        QVERIFY(file.writeString("DEFAULT", "ACESSO", "INTEGRADOR"));
+        QVERIFY(file.writeString("INTEGRADOR", "DIRETORIO", "C:\\Integrador"));
+        QVERIFY(file.exists());
+        QCOMPARE(readAll(file.path()), QByteArray("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n"
+                                                  "[INTEGRADOR]\r\nDIRETORIO=C:\\Integrador\r\n"));
+        QCOMPARE(file.readString("integrador", "diretorio"), QString("C:\\Integrador"));
+    }
+
+    void rewriteKeepsCommentsAndSpelling() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prog.ini");
+        writeAll(path, "; mantido\n[Default]\nAcesso = DLL\nlinha estranha\n\n[Outra]\nx=1\n");
+        ProfileFile file(path);
+        QVERIFY(file.writeString("DEFAULT", "ACESSO", "INTEGRADOR"));
+        QVERIFY(file.writeString("DEFAULT", "NOVA", "Ação"));
+        QVERIFY(file.writeString("OUTRA", "X", "2"));
+        QCOMPARE(readAll(path),
+                 QByteArray("; mantido\r\n[Default]\r\nAcesso = INTEGRADOR\r\nlinha estranha\r\n"
+                            "NOVA=A\xE7\xE3o\r\n\r\n[Outra]\r\nx=2\r\n"));
+        QCOMPARE(file.readString("default", "nova"), QString("Ação"));
+    }
+
+    void unwritableGivesFalse_data() {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("folder does not exist") << "nao/existe/prog.ini"
+                                               << "ACESSO"
+                                               << "DLL";
+        QTest::newRow("path is a folder") << "."
+                                          << "ACESSO"
+                                          << "DLL";
+        QTest::newRow("line break in value") << "prog.ini"
+                                             << "ACESSO"
+                                             << "DLL\r\nX=1";
+        QTest::newRow("equals sign in key") << "prog.ini"
+                                            << "A=B"
+                                            << "DLL";
+    }
+    void unwritableGivesFalse() {
+        QFETCH(QString, relativePath);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(relativePath);
+        ProfileFile file(path);
+        QVERIFY(!file.writeString("DEFAULT", key, value));
+        QCOMPARE(file.readString("DEFAULT", "ACESSO", "<none>"), QString("<none>"));
+    }
+
+    void integradorRoot_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absent") << QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n")
+                                << platform::defaultIntegradorRoot();
+        QTest::newRow("empty") << QByteArray("[INTEGRADOR]\r\nDIRETORIO=\r\n")
+                               << platform::defaultIntegradorRoot();
+        QTest::newRow("Windows path")
+            << QByteArray("[integrador]\r\ndiretorio=D:\\Servico\r\n") << "D:\\Servico";
+        QTest::newRow("home relative")
+            << QByteArray("[INTEGRADOR]\r\nDIRETORIO=~/Int\r\n") << QDir::homePath() + "/Int";
+    }
+    void integradorRoot() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        writeAll(dir.filePath("prog.ini"), content);
+        QCOMPARE(integradorRootFolder(ProfileFile(dir.filePath("prog.ini"))), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "test_profile_file.moc"
