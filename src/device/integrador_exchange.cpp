@@ -1,0 +1,69 @@
+#include "device/integrador_exchange.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "device/integrador_request.h"
+#include "device/integrador_wait.h"
+#include "shell/core/ansi_codec.h"
+#include "shell/core/process_random.h"
+
+namespace {
+
+QByteArray missingFoldersText() {
+    return ansi::fromUnicode(
+        u"Diretórios do Integrador não estão presentes.\n\rVerifique se o Integrador está devidamente "
+        u"instalado.");
+}
+
+QByteArray notOfferedText(const MfeFunctionSpec& spec) {
+    return ansi::fromUnicode(QStringLiteral("A função %1 não está disponível pelo Integrador.")
+                                 .arg(QLatin1String(spec.exportName)));
+}
+
+bool writeRequest(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+IntegradorExchange::IntegradorExchange(QString rootDir, Clock* clock)
+    : rootDir_(std::move(rootDir)), clock_(clock ? clock : &systemClock()) {}
+
+QString IntegradorExchange::inputDir() const {
+    return QDir(rootDir_).filePath(QStringLiteral("Input"));
+}
+
+QString IntegradorExchange::outputDir() const {
+    return QDir(rootDir_).filePath(QStringLiteral("Output"));
+}
+
+QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSessao,
+                                    const QList<MfeArg>& args) {
+    const MfeFunctionSpec& spec = mfeFunctionSpec(function);
+    if (!spec.integradorMethod) return notOfferedText(spec);
+
+    const QString identificador = geraidentificador(clock_->now().time());
+    const QByteArray request = integrador_request::build(spec, identificador.toLatin1(), numeroSessao, args);
+    const QString path = QDir(inputDir()).filePath(integrador_request::fileName(spec, identificador));
+    if (!writeRequest(path, request)) return missingFoldersText();
+
+    const auto waitTime = waitOverride_.value_or(std::chrono::seconds(spec.waitSeconds));
+    const QDateTime PrazoIntegrador = clock_->now().addMSecs(waitTime.count());
+    const integrador_wait::Pass pass = integrador_wait::wait(outputDir(), identificador.toLongLong(),
+                                                             PrazoIntegrador, *clock_, {rescanInterval_});
+    if (pass.outcome == integrador_wait::Outcome::AnswerTaken)
+        return ansi::fromUnicode(pass.RespostaIntegrador);
+    return integradorBusyText(spec, numeroSessao);
+}
+
+QByteArray integradorBusyText(const MfeFunctionSpec& spec, std::int32_t numeroSessao) {
+    const qint64 number = numeroSessao;
+    QByteArray text = QByteArray::number(qAbs(number)).rightJustified(6, '0');
+    if (number < 0) text.prepend('-');
+    text += '|' + QByteArray(spec.busyCode) + '|';
+    if (spec.busyTextWithCccc) text += "0000|";
+    text += "SAT em processamento. Tente novamente.||";
+    return text;
+}

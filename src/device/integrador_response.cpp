@@ -1,0 +1,127 @@
+#include "device/integrador_response.h"
+
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <array>
+
+#include "shell/core/ansi_codec.h"
+
+namespace integrador_response {
+namespace {
+
+// The text of one element: plain text or a single CDATA section.
+class ElementText {
+public:
+    void addCharacters(const QXmlStreamReader& reader) {
+        const QStringView chunk = reader.text();
+        // Entity references split plain text into several chunks; they still make one part.
+        if (!reader.isCDATA() && lastWasPlain_) {
+            parts_.back().append(chunk);
+            return;
+        }
+        parts_.append(chunk.toString());
+        lastWasPlain_ = !reader.isCDATA();
+    }
+    void breakText() { lastWasPlain_ = false; }
+
+    std::optional<QString> text() const {
+        QString found;
+        int meaningful = 0;
+        for (const QString& part : parts_) {
+            if (part.trimmed().isEmpty()) continue;
+            found = part;
+            ++meaningful;
+        }
+        if (meaningful > 1) return std::nullopt;
+        return found;
+    }
+
+private:
+    QStringList parts_;
+    bool lastWasPlain_ = false;
+};
+
+struct Target {
+    QLatin1String parent;
+    QLatin1String child;
+    QString Content::*field;
+};
+
+const std::array<Target, 3> kTargets = {{
+    {QLatin1String("Identificador"), QLatin1String("Valor"), &Content::identificador},
+    {QLatin1String("Resposta"), QLatin1String("retorno"), &Content::retorno},
+    {QLatin1String("Erro"), QLatin1String("Valor"), &Content::erro},
+}};
+
+const Target* targetAt(const QStringList& path) {
+    if (path.size() != 3 || path[0] != QLatin1String("Integrador")) return nullptr;
+    for (const Target& t : kTargets) {
+        if (path[1] == t.parent && path[2] == t.child) return &t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString decode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    return ansi::toUnicode(bytes);
+}
+
+std::optional<Content> parse(QStringView text) {
+    QXmlStreamReader reader(text.toString());
+    Content content;
+    std::array<bool, 3> seen{};  // only the first element of each path is read
+    QStringList path;
+    const Target* current = nullptr;
+    int currentDepth = 0;
+    ElementText currentText;
+    bool currentFailed = false;
+
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                path.append(reader.name().toString());
+                if (current) {
+                    currentFailed = true;  // nested element inside a read element
+                } else if (const Target* t = targetAt(path); t && !seen[std::size_t(t - kTargets.data())]) {
+                    current = t;
+                    currentDepth = int(path.size());
+                    currentText = {};
+                    currentFailed = false;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (current && int(path.size()) == currentDepth) {
+                    const std::optional<QString> value = currentText.text();
+                    if (currentFailed || !value) return std::nullopt;
+                    content.*(current->field) = *value;
+                    seen[std::size_t(current - kTargets.data())] = true;
+                    current = nullptr;
+                }
+                path.removeLast();
+                break;
+            case QXmlStreamReader::Characters:
+                if (current && int(path.size()) == currentDepth) currentText.addCharacters(reader);
+                break;
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+                currentText.breakText();
+                break;
+            default:
+                break;
+        }
+    }
+    if (reader.hasError()) return std::nullopt;
+    return content;
+}
+
+qint64 identifierValue(const QString& identificador) {
+    bool ok = false;
+    const qint64 value = identificador.toLongLong(&ok, 10);
+    return ok ? value : -1;
+}
+
+}  // namespace integrador_response

@@ -1,0 +1,118 @@
+#include "device/integrador_wait.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+
+#include "device/integrador_response.h"
+
+namespace integrador_wait {
+
+Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
+                              const QDateTime& PrazoIntegrador, const Clock& clock) {
+    Pass pass;
+    if (clock.now() >= PrazoIntegrador) {
+        pass.outcome = Outcome::DeadlineReached;
+        return pass;
+    }
+    const QDir dir(outputDir);
+    const QStringList entries =
+        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString& name : entries) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            pass.unreadable.append(path);
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        const bool readFailed = file.error() != QFileDevice::NoError;
+        file.close();
+        const std::optional<integrador_response::Content> content =
+            readFailed ? std::nullopt : integrador_response::parse(integrador_response::decode(bytes));
+        if (!content) {
+            pass.unreadable.append(path);
+            continue;
+        }
+        const bool isError = !content->erro.isEmpty();
+        if (!isError && integrador_response::identifierValue(content->identificador) != identificador)
+            continue;
+        const QString& resposta = isError ? content->erro : content->retorno;
+        // An empty answer counts as not yet arrived; a file that cannot be deleted is tried again
+        // later rather than taken twice.
+        if (resposta.isEmpty() || !QFile::remove(path)) continue;
+        pass.outcome = Outcome::AnswerTaken;
+        pass.RespostaIntegrador = resposta;
+        return pass;
+    }
+    return pass;
+}
+
+Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& PrazoIntegrador,
+          const Clock& clock, const Options& options) {
+    QEventLoop loop;
+    QFileSystemWatcher watcher;
+    QTimer changed;  // folds a burst of change notices into one look
+    changed.setSingleShot(true);
+    changed.setInterval(0);
+    QTimer rescan;
+    rescan.setInterval(options.rescanInterval);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+
+    auto watchFolder = [&] {
+        if (watcher.directories().contains(outputDir)) return;
+        if (QFileInfo(outputDir).isDir()) {
+            watcher.addPath(outputDir);
+            return;
+        }
+        // Until the folder exists, its parent tells when it is created.
+        const QString parent = QFileInfo(outputDir).absolutePath();
+        if (QFileInfo(parent).isDir() && !watcher.directories().contains(parent)) watcher.addPath(parent);
+    };
+    auto watchFiles = [&](const QStringList& paths) {
+        // A file still being written changes without its folder changing.
+        const QStringList watched = watcher.files();
+        for (const QString& path : paths) {
+            if (!watched.contains(path)) watcher.addPath(path);
+        }
+    };
+    auto armDeadline = [&] {
+        const qint64 remaining = clock.now().msecsTo(PrazoIntegrador);
+        deadline.start(int(std::clamp<qint64>(remaining, 0, INT_MAX)));
+    };
+
+    Pass result;
+    auto look = [&] {
+        result = AguardaRetornoIntegrador(outputDir, identificador, PrazoIntegrador, clock);
+        if (result.outcome != Outcome::None) {
+            loop.quit();
+            return;
+        }
+        watchFolder();
+        watchFiles(result.unreadable);
+        armDeadline();
+    };
+
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &changed, [&] { changed.start(); });
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &changed, [&] { changed.start(); });
+    QObject::connect(&changed, &QTimer::timeout, &loop, look);
+    QObject::connect(&rescan, &QTimer::timeout, &loop, look);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, look);
+
+    // Watch before the first look, so that nothing written in between goes unnoticed.
+    watchFolder();
+    look();
+    if (result.outcome != Outcome::None) return result;
+    rescan.start();
+    loop.exec();
+    return result;
+}
+
+}  // namespace integrador_wait
