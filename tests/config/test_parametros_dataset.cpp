@@ -169,6 +169,16 @@ private slots:
         QCOMPARE(metadataOf(readAll(path)), metadataOf(kDefault));
     }
 
+    void writesEscapedUtf8() {
+        QTemporaryDir dir;
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        QVERIFY(cds.open());
+        QVERIFY(cds.setField("usuario", "Jo\u00E3o \"<&>\"\n"));
+        QVERIFY(cds.post());
+        const QByteArray bytes = readAll(cds.filePath());
+        QVERIFY2(bytes.contains("usuario=\"Jo\xC3\xA3o &quot;&lt;&amp;&gt;&quot;&#10;\""), bytes.constData());
+    }
+
     void fieldNamesIgnoreCase() {
         QTemporaryDir dir;
         ParametrosDataset cds(dir.filePath("Parametros.xml"));

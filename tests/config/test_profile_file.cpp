@@ -111,6 +111,32 @@ private slots:
         QCOMPARE(file.readString("default", "nova"), QString("Ação"));
     }
 
+    // A file saved with a byte order mark (as Notepad does) is read and rewritten in its encoding.
+    void keepsByteOrderMarkEncoding_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("rewritten");
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF[DEFAULT]\r\nNOME=S\xC3\xA3o\r\n")
+                               << QByteArray("\xEF\xBB\xBF[DEFAULT]\r\nNOME=S\xC3\xA3o\r\nACESSO=DLL\r\n");
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE[\0D\0]\0\r\0\n\0N\0=\0S\0\xE3\0o\0", 22)
+                                  << QByteArray(
+                                         "\xFF\xFE[\0D\0]\0\r\0\n\0N\0=\0S\0\xE3\0o\0\r\0\n\0"
+                                         "A\0C\0E\0S\0S\0O\0=\0D\0L\0L\0\r\0\n\0",
+                                         50);
+    }
+    void keepsByteOrderMarkEncoding() {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, rewritten);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prog.ini");
+        writeAll(path, content);
+        ProfileFile file(path);
+        const QString section = content.startsWith("\xFF") ? "D" : "DEFAULT";
+        const QString key = content.startsWith("\xFF") ? "N" : "NOME";
+        QCOMPARE(file.readString(section, key), QString("São"));
+        QVERIFY(file.writeString(section, "ACESSO", "DLL"));
+        QCOMPARE(readAll(path), rewritten);
+    }
+
     void unwritableGivesFalse_data() {
         QTest::addColumn<QString>("relativePath");
         QTest::addColumn<QString>("key");

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 #include <optional>
 
@@ -50,18 +52,59 @@ std::optional<KeyLine> keyLine(QStringView line) {
     return KeyLine{trimBlanks(line.left(eq)), valueStart};
 }
 
-std::optional<QStringList> readLines(const QString& path) {
+// Like the profile API, a file that begins with a UTF-8 or UTF-16 byte order mark is read in that
+// encoding and rewritten in it; any other file is Windows-1252.
+enum class TextEncoding { Ansi, Utf8, Utf16 };
+
+struct FileText {
+    QStringList lines;
+    TextEncoding encoding = TextEncoding::Ansi;
+};
+
+QString decode(const QByteArray& bytes, TextEncoding* encoding) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        *encoding = TextEncoding::Utf8;
+        return QString::fromUtf8(bytes.mid(3));
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        *encoding = TextEncoding::Utf16;
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        return decoder.decode(bytes.mid(2));
+    }
+    *encoding = TextEncoding::Ansi;
+    return ansi::toUnicode(bytes);
+}
+
+QByteArray encode(const QStringList& lines, TextEncoding encoding) {
+    QString text;
+    for (const QString& line : lines) text += line + QLatin1String("\r\n");
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return "\xEF\xBB\xBF" + text.toUtf8();
+        case TextEncoding::Utf16: {
+            QStringEncoder encoder(QStringEncoder::Utf16LE);
+            return "\xFF\xFE" + QByteArray(encoder.encode(text));
+        }
+        case TextEncoding::Ansi:
+            break;
+    }
+    return ansi::fromUnicode(text);
+}
+
+std::optional<FileText> readLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    QStringList lines = ansi::toUnicode(bytes).split(u'\n');
+    FileText result;
+    QStringList& lines = result.lines;
+    lines = decode(bytes, &result.encoding).split(u'\n');
     for (QString& line : lines) {
         if (line.endsWith(u'\r')) line.chop(1);
     }
     // A final line break leaves one empty piece that is no line of the file.
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+    return result;
 }
 
 bool hasLineBreak(const QString& text) {
@@ -85,7 +128,7 @@ QString ProfileFile::readString(const QString& section, const QString& key,
     const auto lines = readLines(m_path);
     if (!lines) return defaultValue;
     bool inSection = false;
-    for (const QString& line : *lines) {
+    for (const QString& line : lines->lines) {
         if (const auto name = sectionName(line)) {
             inSection = sameName(*name, section);
             continue;
@@ -106,13 +149,14 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
         trimmedKey.startsWith(u';') || trimmedKey.startsWith(u'[')) {
         return false;
     }
-    QStringList lines;
+    FileText text;
     if (QFileInfo::exists(m_path)) {
         // An existing file that cannot be read is left alone rather than replaced by one key.
         auto existing = readLines(m_path);
         if (!existing) return false;
-        lines = std::move(*existing);
+        text = std::move(*existing);
     }
+    QStringList& lines = text.lines;
 
     qsizetype sectionLine = -1;
     qsizetype lastEntryLine = -1;  // last non-blank line of the section
@@ -140,11 +184,7 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
         lines.append(trimmedKey + u'=' + trimmedValue);
     }
 
-    QByteArray bytes;
-    for (const QString& line : std::as_const(lines)) {
-        bytes += ansi::fromUnicode(line);
-        bytes += "\r\n";
-    }
+    const QByteArray bytes = encode(lines, text.encoding);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(bytes) != bytes.size()) {
