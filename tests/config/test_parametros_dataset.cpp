@@ -219,8 +219,11 @@ private slots:
         QCOMPARE(readAll(path), kDefault);
 
         QVERIFY(cds.setFieldNull("tipoInter"));  // starts the edit by itself
+        QVERIFY(cds.setFieldInteger("TipoCert", 3));
+        QVERIFY(cds.setField("TipoCert", " "));  // an empty number is null
         QVERIFY(cds.post());
         QVERIFY(cds.isNull("tipoInter"));
+        QVERIFY(cds.isNull("TipoCert"));
         QVERIFY(!readAll(path).contains("tipoInter=\""));
     }
 

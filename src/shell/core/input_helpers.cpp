@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-#include <array>
 
 namespace {
 

@@ -276,6 +276,7 @@ bool ParametrosDataset::setField(const QString& name, const QString& value) {
     const FieldDef& field = fields()[index];
     QString stored;
     if (field.type == FieldType::Integer) {
+        if (value.trimmed().isEmpty()) return setFieldNull(name);  // as an empty edit clears a number
         bool ok = false;
         const int number = value.trimmed().toInt(&ok);
         if (!ok) return false;

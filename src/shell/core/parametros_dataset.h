@@ -54,7 +54,7 @@ public:
     bool isEditing() const;
     // The value is cut to the field's width; characters XML cannot carry are dropped. Starts the
     // edit when none is in progress. False (nothing set) for a closed dataset, an unknown field or a
-    // text that is not a number for the integer field.
+    // text that is not a number for the integer field (an empty text makes it null).
     bool setField(const QString& name, const QString& value);
     bool setFieldInteger(const QString& name, int value);
     bool setFieldNull(const QString& name);

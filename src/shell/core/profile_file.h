@@ -5,7 +5,8 @@
 // A Windows profile (INI) file read and written by the rules of the Windows profile API, which
 // QSettings does not keep: section and key names match without regard to case; values are taken
 // literally (backslashes kept, no escapes, no quoting), with leading and trailing blanks trimmed;
-// the text is Windows-1252. Rewriting keeps comments, unknown lines and the existing spelling of
+// the text is Windows-1252 (a file that begins with a UTF-8 or UTF-16LE byte order mark is read and
+// rewritten in that encoding). Rewriting keeps comments, unknown lines and the existing spelling of
 // section and key names, and writes CRLF line ends.
 class ProfileFile {
 public:
