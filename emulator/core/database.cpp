@@ -1,0 +1,155 @@
+#include "database.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace mfe_emu {
+
+namespace {
+
+constexpr int kKeptSessions = 200;
+constexpr int kKeptLogLines = 5000;
+constexpr int kBusyTimeoutMs = 15000;
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, const std::string& value) {
+        sqlite3_bind_blob(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+
+    // True while rows come; throws on error.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    std::string text(int column) {
+        const void* data = sqlite3_column_blob(stmt_, column);
+        const int size = sqlite3_column_bytes(stmt_, column);
+        return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+Database::Database(const std::string& path) : path_(path) {
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    if (file.has_parent_path()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "sem memoria";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("Nao foi possivel abrir " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    exec("CREATE TABLE IF NOT EXISTS estado(chave TEXT PRIMARY KEY, valor BLOB NOT NULL)");
+    exec("CREATE TABLE IF NOT EXISTS sessoes(numero INTEGER PRIMARY KEY, resposta BLOB NOT NULL, "
+         "ordem INTEGER NOT NULL)");
+    exec("CREATE TABLE IF NOT EXISTS log(id INTEGER PRIMARY KEY AUTOINCREMENT, quando TEXT NOT NULL, "
+         "tipo TEXT NOT NULL, texto BLOB NOT NULL)");
+}
+
+Database::~Database() { sqlite3_close(db_); }
+
+void Database::exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "erro";
+        sqlite3_free(error);
+        fail(message);
+    }
+}
+
+void Database::fail(const std::string& what) { throw std::runtime_error("SQLite (" + path_ + "): " + what); }
+
+void Database::begin() { exec("BEGIN IMMEDIATE"); }
+void Database::commit() { exec("COMMIT"); }
+void Database::rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+std::map<std::string, std::string> Database::loadState() {
+    std::map<std::string, std::string> values;
+    Statement q(db_, "SELECT chave, valor FROM estado");
+    while (q.step()) values[q.text(0)] = q.text(1);
+    return values;
+}
+
+void Database::saveState(const std::map<std::string, std::string>& values) {
+    Statement q(db_, "INSERT INTO estado(chave, valor) VALUES(?1, ?2) "
+                     "ON CONFLICT(chave) DO UPDATE SET valor = excluded.valor");
+    for (const auto& [key, value] : values) {
+        q.bind(1, key);
+        q.bind(2, value);
+        q.step();
+        q.reset();
+    }
+}
+
+std::optional<std::string> Database::sessionResponse(std::int32_t session) {
+    Statement q(db_, "SELECT resposta FROM sessoes WHERE numero = ?1");
+    q.bind(1, std::int64_t(session));
+    if (!q.step()) return std::nullopt;
+    return q.text(0);
+}
+
+void Database::storeSession(std::int32_t session, const std::string& response) {
+    Statement q(db_, "INSERT OR REPLACE INTO sessoes(numero, resposta, ordem) "
+                     "VALUES(?1, ?2, (SELECT COALESCE(MAX(ordem), 0) + 1 FROM sessoes))");
+    q.bind(1, std::int64_t(session));
+    q.bind(2, response);
+    q.step();
+    Statement prune(db_, "DELETE FROM sessoes WHERE ordem <= (SELECT MAX(ordem) FROM sessoes) - ?1");
+    prune.bind(1, std::int64_t(kKeptSessions));
+    prune.step();
+}
+
+void Database::appendLog(const LogLine& line) {
+    Statement q(db_, "INSERT INTO log(quando, tipo, texto) VALUES(?1, ?2, ?3)");
+    q.bind(1, line.when);
+    q.bind(2, line.kind);
+    q.bind(3, line.text);
+    q.step();
+    Statement prune(db_, "DELETE FROM log WHERE id <= (SELECT MAX(id) FROM log) - ?1");
+    prune.bind(1, std::int64_t(kKeptLogLines));
+    prune.step();
+}
+
+std::vector<LogLine> Database::log() {
+    std::vector<LogLine> lines;
+    Statement q(db_, "SELECT quando, tipo, texto FROM log ORDER BY id");
+    while (q.step()) lines.push_back({q.text(0), q.text(1), q.text(2)});
+    return lines;
+}
+
+void Database::wipe() {
+    exec("DELETE FROM estado");
+    exec("DELETE FROM sessoes");
+    exec("DELETE FROM log");
+}
+
+}  // namespace mfe_emu

@@ -1,0 +1,261 @@
+#include "emulator.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <thread>
+
+#include "database.h"
+#include "functions.h"
+#include "platform.h"
+#include "text_utils.h"
+
+namespace mfe_emu {
+
+namespace {
+
+using K = ArgKind;
+constexpr ParamInfo kCodigo[] = {{"codigoDeAtivacao", K::Text}};
+constexpr ParamInfo kCertificado[] = {{"codigoDeAtivacao", K::Text}, {"certificado", K::Text}};
+constexpr ParamInfo kVenda[] = {{"codigoDeAtivacao", K::Text}, {"dadosVenda", K::XmlText}};
+constexpr ParamInfo kCancelamento[] = {
+    {"codigoDeAtivacao", K::Text}, {"chave", K::Text}, {"dadosCancelamento", K::XmlText}};
+constexpr ParamInfo kNumeroSessao[] = {{"codigoDeAtivacao", K::Text}, {"cNumeroDeSessao", K::Integer}};
+constexpr ParamInfo kAssinatura[] = {
+    {"codigoDeAtivacao", K::Text}, {"cnpjValue", K::Text}, {"assinaturaCNPJs", K::Text}};
+constexpr ParamInfo kTrocaCodigo[] = {
+    {"codigoDeAtivacao", K::Text}, {"opcao", K::Integer}, {"novoCodigo", K::Text}, {"confNovoCodigo", K::Text}};
+constexpr ParamInfo kRede[] = {{"codigoDeAtivacao", K::Text}, {"dadosConfiguracao", K::XmlText}};
+constexpr ParamInfo kAtivacao[] = {
+    {"subComando", K::Integer}, {"codigoDeAtivacao", K::Text}, {"CNPJ", K::Text}, {"cUF", K::Integer}};
+
+using F = Function;
+// clang-format off
+const FunctionInfo kFunctions[] = {
+    {F::AtivarSAT, "AtivarSAT", "AtivarSAT", "04", false, kAtivacao},
+    {F::ComunicarCertificadoICPBRASIL, "ComunicarCertificadoICPBRASIL", nullptr, "05", false, kCertificado},
+    {F::EnviarDadosVenda, "EnviarDadosVenda", "EnviarDadosVenda", "06", true, kVenda},
+    {F::CancelarUltimaVenda, "CancelarUltimaVenda", "CancelarUltimaVenda", "07", true, kCancelamento},
+    {F::ConsultarSAT, "ConsultarSAT", "ConsultarMFe", "08", false, {}},
+    {F::TesteFimAFim, "TesteFimAFim", "TesteFimAFim", "09", false, kVenda},
+    {F::ConsultarStatusOperacional, "ConsultarStatusOperacional", "ConsultarStatusOperacional", "10", false, kCodigo},
+    {F::ConsultarNumeroSessao, "ConsultarNumeroSessao", "ConsultarNumeroSessao", "11", false, kNumeroSessao},
+    {F::AssociarAssinatura, "AssociarAssinatura", "AssociarAssinatura", "13", false, kAssinatura},
+    {F::AtualizarSoftwareSAT, "AtualizarSoftwareSAT", "AtualizarSoftwareSAT", "14", false, kCodigo},
+    {F::ExtrairLogs, "ExtrairLogs", "ExtrairLogs", "15", false, kCodigo},
+    {F::BloquearSAT, "BloquearSAT", "BloquearSAT", "16", false, kCodigo},
+    {F::DesbloquearSAT, "DesbloquearSAT", "DesbloquearSAT", "17", false, kCodigo},
+    {F::TrocarCodigoDeAtivacao, "TrocarCodigoDeAtivacao", "TrocarCodigoDeAtivacao", "18", false, kTrocaCodigo},
+    {F::ConfigurarInterfaceDeRede, "ConfigurarInterfaceDeRede", "ConfigurarInterfaceDeRede", "12", false, kRede},
+    {F::ConfigurarInterfaceDeRedeMFE, "ConfigurarInterfaceDeRedeMFE", "ConfigurarInterfaceDeRedeMFE", "12", false, kRede},
+    {F::ConsultarStatusOperacionalMFE, "ConsultarStatusOperacionalMFE", "ConsultarStatusOperacionalMFE", "10", false, kCodigo},
+};
+// clang-format on
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read-only use
+    return value ? std::string(value) : std::string();
+}
+
+// MFE_EMULADOR_FALHA overrides the stored fault mode: "ocupado", "mudo", "truncada",
+// "malformada", "nenhuma" and "atraso=<ms>", separated by commas.
+void applyFaultOverride(Fault& fault, int& delayMs) {
+    const std::string value = env("MFE_EMULADOR_FALHA");
+    if (value.empty()) return;
+    fault = Fault::None;
+    delayMs = 0;
+    for (const std::string& raw : text::split(value, ',')) {
+        const std::string token = text::trim(raw);
+        if (token.rfind("atraso=", 0) == 0) {
+            delayMs = std::atoi(token.c_str() + 7);
+        } else {
+            faultFromName(token, fault);
+        }
+    }
+}
+
+std::string busyText(const FunctionInfo& info, std::int32_t session) {
+    return detail::sessionField(session) + "|" + info.codePrefix + "098|" + (info.busyWithCccc ? "0000|" : "") +
+           "SAT em processamento. Tente novamente.||";
+}
+
+std::string dispatch(Function f, detail::Context& c) {
+    using namespace detail;
+    switch (f) {
+        case F::AtivarSAT: return ativarSAT(c);
+        case F::ComunicarCertificadoICPBRASIL: return comunicarCertificado(c);
+        case F::EnviarDadosVenda: return enviarDadosVenda(c);
+        case F::CancelarUltimaVenda: return cancelarUltimaVenda(c);
+        case F::ConsultarSAT: return consultarSAT(c);
+        case F::TesteFimAFim: return testeFimAFim(c);
+        case F::ConsultarStatusOperacional: return statusSat(c);
+        case F::ConsultarNumeroSessao: return consultarNumeroSessao(c);
+        case F::AssociarAssinatura: return associarAssinatura(c);
+        case F::AtualizarSoftwareSAT: return atualizarSoftware(c);
+        case F::ExtrairLogs: return extrairLogs(c);
+        case F::BloquearSAT: return bloquearSAT(c);
+        case F::DesbloquearSAT: return desbloquearSAT(c);
+        case F::TrocarCodigoDeAtivacao: return trocarCodigo(c);
+        case F::ConfigurarInterfaceDeRede: return configurarRede(c, false);
+        case F::ConfigurarInterfaceDeRedeMFE: return configurarRede(c, true);
+        case F::ConsultarStatusOperacionalMFE: return statusMfe(c);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::span<const FunctionInfo> functions() { return kFunctions; }
+
+const FunctionInfo& functionInfo(Function function) {
+    for (const FunctionInfo& info : kFunctions)
+        if (info.function == function) return info;
+    return kFunctions[0];
+}
+
+const FunctionInfo* findIntegradorMethod(std::string_view method) {
+    for (const FunctionInfo& info : kFunctions)
+        if (info.integradorMethod && method == info.integradorMethod) return &info;
+    return nullptr;
+}
+
+std::string defaultDatabasePath() {
+    const std::string overridden = env("MFE_EMULADOR_DB");
+    if (!overridden.empty()) return overridden;
+#ifdef _WIN32
+    return platform::userDataFolder() + "\\device.sqlite";
+#else
+    return platform::userDataFolder() + "/device.sqlite";
+#endif
+}
+
+Emulator::Emulator(const std::string& databasePath)
+    : db_(std::make_unique<Database>(databasePath)), clock_([] { return std::time(nullptr); }) {}
+
+Emulator::~Emulator() = default;
+
+std::string Emulator::databasePath() const { return db_->path(); }
+
+void Emulator::setClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+
+Reply Emulator::call(Function function, std::int32_t numeroSessao, const std::vector<Arg>& args) {
+    const FunctionInfo& info = functionInfo(function);
+    try {
+        Fault fault;
+        int delayMs;
+        {
+            const DeviceState current = DeviceState::fromMap(db_->loadState());
+            fault = current.fault;
+            delayMs = current.delayMs;
+        }
+        applyFaultOverride(fault, delayMs);
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        switch (fault) {
+            case Fault::Busy: return {busyText(info, numeroSessao)};
+            case Fault::Silent: return {{}, true, false};
+            case Fault::Malformed: return {"\x01MFE: resposta corrompida \x02\x03", false, true};
+            case Fault::None:
+            case Fault::Truncated: break;
+        }
+
+        Transaction transaction(*db_);
+        DeviceState state = DeviceState::fromMap(db_->loadState());
+        detail::Context context{*db_, state, numeroSessao, clock_(), args};
+        std::string response = dispatch(function, context);
+        // A session lookup answers with another session's response; it is not itself worth keeping.
+        if (function != Function::ConsultarNumeroSessao) db_->storeSession(numeroSessao, response);
+        db_->saveState(state.toMap());
+        transaction.commit();
+
+        if (fault == Fault::Truncated) response.resize(response.size() / 2);
+        return {response};
+    } catch (const std::exception& e) {
+        return {detail::sessionField(numeroSessao) + "|" + info.codePrefix + "099|Erro desconhecido: " + e.what() +
+                "||"};
+    }
+}
+
+DeviceState Emulator::state() { return DeviceState::fromMap(db_->loadState()); }
+
+void Emulator::factoryReset() {
+    Transaction transaction(*db_);
+    const DeviceState old = DeviceState::fromMap(db_->loadState());
+    db_->wipe();
+    DeviceState fresh;
+    fresh.serialNumber = old.serialNumber;  // the serial number belongs to the hardware
+    db_->saveState(fresh.toMap());
+    transaction.commit();
+}
+
+void Emulator::setFault(Fault fault, int delayMs) {
+    Transaction transaction(*db_);
+    DeviceState state = DeviceState::fromMap(db_->loadState());
+    state.fault = fault;
+    state.delayMs = delayMs < 0 ? 0 : delayMs;
+    db_->saveState(state.toMap());
+    transaction.commit();
+}
+
+void Emulator::setBlockState(int blockState) {
+    Transaction transaction(*db_);
+    DeviceState state = DeviceState::fromMap(db_->loadState());
+    state.blockState = blockState;
+    db_->saveState(state.toMap());
+    transaction.commit();
+}
+
+std::vector<std::string> Emulator::logLines() {
+    std::vector<std::string> lines;
+    for (const LogLine& l : db_->log()) lines.push_back(l.when + "|SAT|" + l.kind + "|" + l.text);
+    return lines;
+}
+
+namespace detail {
+
+std::string Context::text(std::size_t index) const {
+    if (index >= args.size()) return {};
+    if (const auto* s = std::get_if<std::string>(&args[index])) return *s;
+    return std::to_string(std::get<std::int32_t>(args[index]));
+}
+
+std::int32_t Context::integer(std::size_t index) const {
+    if (index >= args.size()) return 0;
+    if (const auto* i = std::get_if<std::int32_t>(&args[index])) return *i;
+    return static_cast<std::int32_t>(std::atol(std::get<std::string>(args[index]).c_str()));
+}
+
+std::string Context::timestamp() const {
+    const std::tm t = platform::localTime(now);
+    return text::zeroPad(t.tm_year + 1900, 4) + text::zeroPad(t.tm_mon + 1, 2) + text::zeroPad(t.tm_mday, 2) +
+           text::zeroPad(t.tm_hour, 2) + text::zeroPad(t.tm_min, 2) + text::zeroPad(t.tm_sec, 2);
+}
+
+std::string Context::date() const { return timestamp().substr(0, 8); }
+
+void Context::log(const std::string& line, bool error) const {
+    db.appendLog({timestamp(), error ? "erro" : "info", line});
+}
+
+std::uint32_t Context::random(std::uint32_t range) const {
+    thread_local std::mt19937 generator{std::random_device{}() ^ static_cast<std::uint32_t>(std::time(nullptr))};
+    return range == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, range - 1)(generator);
+}
+
+std::string sessionField(std::int32_t session) { return text::zeroPad(session, 6); }
+
+std::string reply5(const Context& c, const std::string& code, const std::string& message) {
+    return sessionField(c.session) + "|" + code + "|" + message + "||";
+}
+
+std::string reply6(const Context& c, const std::string& code, const std::string& cccc, const std::string& message) {
+    return sessionField(c.session) + "|" + code + "|" + cccc + "|" + message + "||";
+}
+
+bool codeAccepted(const Context& c, const std::string& code) {
+    return c.state.activated && !c.state.activationCode.empty() && code == c.state.activationCode;
+}
+
+}  // namespace detail
+
+}  // namespace mfe_emu

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+// The few things that differ between Windows and other systems.
+namespace mfe_emu::platform {
+
+// Broken-down local time of t.
+std::tm localTime(std::time_t t);
+
+// Per-user data folder of the emulator: %APPDATA%\mfe-emulador on Windows,
+// $XDG_DATA_HOME/mfe-emulador or ~/.local/share/mfe-emulador elsewhere.
+std::string userDataFolder();
+
+}  // namespace mfe_emu::platform

@@ -1,0 +1,190 @@
+#include "text_utils.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace mfe_emu::text {
+
+bool allDigits(std::string_view s) {
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+namespace {
+
+bool allSame(std::string_view s) { return s.find_first_not_of(s.front()) == std::string_view::npos; }
+
+int checkDigit(std::string_view digits, int firstWeight, bool cycle) {
+    int sum = 0;
+    int weight = firstWeight;
+    for (const char c : digits) {
+        sum += (c - '0') * weight;
+        --weight;
+        if (cycle && weight < 2) weight = 9;
+    }
+    const int rest = sum % 11;
+    return rest < 2 ? 0 : 11 - rest;
+}
+
+}  // namespace
+
+bool isCnpj(std::string_view d) {
+    if (d.size() != 14 || !allDigits(d) || allSame(d)) return false;
+    return checkDigit(d.substr(0, 12), 5, true) == d[12] - '0' && checkDigit(d.substr(0, 13), 6, true) == d[13] - '0';
+}
+
+bool isCpf(std::string_view d) {
+    if (d.size() != 11 || !allDigits(d) || allSame(d)) return false;
+    return checkDigit(d.substr(0, 9), 10, false) == d[9] - '0' && checkDigit(d.substr(0, 10), 11, false) == d[10] - '0';
+}
+
+std::string ufAbbreviation(int code) {
+    switch (code) {
+        case 11: return "RO";
+        case 12: return "AC";
+        case 13: return "AM";
+        case 14: return "RR";
+        case 15: return "PA";
+        case 16: return "AP";
+        case 17: return "TO";
+        case 21: return "MA";
+        case 22: return "PI";
+        case 23: return "CE";
+        case 24: return "RN";
+        case 25: return "PB";
+        case 26: return "PE";
+        case 27: return "AL";
+        case 28: return "SE";
+        case 29: return "BA";
+        case 31: return "MG";
+        case 32: return "ES";
+        case 33: return "RJ";
+        case 35: return "SP";
+        case 41: return "PR";
+        case 42: return "SC";
+        case 43: return "RS";
+        case 50: return "MS";
+        case 51: return "MT";
+        case 52: return "GO";
+        case 53: return "DF";
+        default: return {};
+    }
+}
+
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto n = static_cast<unsigned char>(s[i + k]);
+            if ((n & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        const std::uint32_t minimum = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string toUtf8(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    // Windows-1252 0x80-0x9F; the five unassigned bytes keep their C1 code points.
+    static constexpr std::uint16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const std::uint32_t cp = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b;
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::optional<double> parseDecimal(std::string_view s) {
+    const std::string t = trim(s);
+    if (t.empty() || t.size() > 32) return std::nullopt;
+    bool dot = false;
+    bool digit = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else if (c == '-' && i == 0) {
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
+    return std::strtod(t.c_str(), nullptr);
+}
+
+std::int64_t toCents(double value) { return std::llround(value * 100.0); }
+
+std::string formatCents(std::int64_t cents) {
+    const bool negative = cents < 0;
+    const std::int64_t a = negative ? -cents : cents;
+    return (negative ? "-" : "") + std::to_string(a / 100) + "." + zeroPad(a % 100, 2);
+}
+
+std::vector<std::string> split(std::string_view s, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = s.find(separator, start);
+        if (end == std::string_view::npos) {
+            parts.emplace_back(s.substr(start));
+            return parts;
+        }
+        parts.emplace_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::string trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::string zeroPad(std::int64_t value, int width) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+    return value < 0 ? "-" + digits : digits;
+}
+
+}  // namespace mfe_emu::text

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Checks and conversions the device applies to what it receives.
+namespace mfe_emu::text {
+
+bool allDigits(std::string_view s);
+bool isCnpj(std::string_view digits);  // 14 digits, not all equal, both check digits right
+bool isCpf(std::string_view digits);   // 11 digits, not all equal, both check digits right
+// Abbreviation of an IBGE state code ("23" -> "CE"), or empty for an unknown code.
+std::string ufAbbreviation(int ibgeCode);
+
+bool isValidUtf8(std::string_view bytes);
+// Texts reach the device in the Windows-1252 code page or already in UTF-8; the device writes UTF-8.
+std::string toUtf8(std::string_view bytes);
+
+// Decimal numbers of the CF-e ("654.320"); money is kept in cents.
+std::optional<double> parseDecimal(std::string_view s);
+std::int64_t toCents(double value);
+std::string formatCents(std::int64_t cents);
+
+std::vector<std::string> split(std::string_view s, char separator);
+std::string trim(std::string_view s);
+std::string zeroPad(std::int64_t value, int width);
+
+}  // namespace mfe_emu::text
