@@ -8,7 +8,6 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-#include <algorithm>
 
 #include "shell/core/ansi_codec.h"
 
