@@ -1,6 +1,18 @@
 #include <QApplication>
 
+#include "shell/fativacao.h"
+#include "shell/prompter.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QStringList arguments = QCoreApplication::arguments();
+    const QString programFile = QCoreApplication::applicationFilePath();
+    arguments.removeFirst();
+
+    WidgetPrompter prompter(applicationTitle(programFile));
+    TFAtivacao window(StartOptions{programFile, arguments, &prompter});
+    if (!window.started()) return 1;
+    prompter.setParent(&window);
+    window.show();
+    return app.exec();
 }

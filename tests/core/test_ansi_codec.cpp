@@ -31,7 +31,9 @@ private slots:
     void reReadsUtf8WidenedByteByByte() {
         const QString widened = ansi::toUnicode(QByteArray("opera\xC3\xA7\xC3\xA3o"));
         QCOMPARE(ansi::reReadAsUtf8(widened), QStringLiteral("operação"));
-        QCOMPARE(ansi::reReadAsUtf8(QStringLiteral("opera\u00E7")), QStringLiteral("opera\uFFFD"));
+        // Already-decoded text (a service answer in UTF-8 with byte-order mark) stays as it is.
+        QCOMPARE(ansi::reReadAsUtf8(QStringLiteral("opera\u00E7\u00E3o")), QStringLiteral("opera\u00E7\u00E3o"));
+        QCOMPARE(ansi::reReadAsUtf8(QString()), QString());
     }
 };
 

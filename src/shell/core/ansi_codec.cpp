@@ -1,6 +1,7 @@
 #include "shell/core/ansi_codec.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <array>
 
 namespace ansi {
@@ -51,6 +52,14 @@ QByteArray fromUnicode(QStringView text) {
     return out;
 }
 
-QString reReadAsUtf8(QStringView text) { return QString::fromUtf8(fromUnicode(text)); }
+QString reReadAsUtf8(QStringView text) {
+    const QByteArray bytes = fromUnicode(text);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(bytes);
+    // Text that is not UTF-8 was already right: a service that announced UTF-8 with a byte-order
+    // mark, or a device that wrote its own code page. Decoding it again would only garble it.
+    if (utf8.hasError()) return text.toString();
+    return decoded;
+}
 
 }  // namespace ansi

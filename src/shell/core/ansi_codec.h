@@ -15,7 +15,8 @@ QString toUnicode(QByteArrayView bytes);
 QByteArray fromUnicode(QStringView text);
 
 // Re-reads a device text as UTF-8: the text goes to ANSI bytes, and those bytes are decoded as
-// UTF-8 (invalid sequences become U+FFFD). Repairs UTF-8 that was widened byte by byte.
+// UTF-8. Repairs UTF-8 that was widened byte by byte; a text whose bytes are not valid UTF-8 is
+// returned unchanged.
 QString reReadAsUtf8(QStringView text);
 
 }  // namespace ansi

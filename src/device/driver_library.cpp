@@ -1,0 +1,112 @@
+#include "device/driver_library.h"
+
+#include <QFileInfo>
+
+#include "shell/core/ansi_codec.h"
+
+namespace {
+
+using I = std::int32_t;
+using S = const char*;
+
+// The C signatures of the driver interface. Every function takes the session number first and
+// returns a zero-terminated text that the library owns.
+using Fn0 = S (*)(I);
+using FnS = S (*)(I, S);
+using FnSS = S (*)(I, S, S);
+using FnSSS = S (*)(I, S, S, S);
+using FnSI = S (*)(I, S, I);
+using FnSISS = S (*)(I, S, I, S, S);
+using FnISSI = S (*)(I, I, S, S, I);
+
+// Converts the arguments to the C values the function takes; a missing or mistyped argument
+// becomes 0 or an empty text rather than undefined behaviour.
+struct CArgs {
+    explicit CArgs(const QList<MfeArg>& args) : m_args(args) {}
+    I i(int n) const {
+        if (n < m_args.size())
+            if (auto* v = std::get_if<std::int32_t>(&m_args[n])) return *v;
+        return 0;
+    }
+    S s(int n) const {
+        if (n < m_args.size())
+            if (auto* v = std::get_if<QByteArray>(&m_args[n])) return v->constData();
+        return "";
+    }
+
+private:
+    const QList<MfeArg>& m_args;
+};
+
+QByteArray copyResult(S result) { return result ? QByteArray(result) : QByteArray(); }
+
+}  // namespace
+
+DriverLibrary::DriverLibrary() = default;
+
+DriverLibrary::~DriverLibrary() { unload(); }
+
+void DriverLibrary::unload() {
+    m_bound.fill(nullptr);
+    if (m_library) {
+        if (m_library->isLoaded()) m_library->unload();
+        m_library.reset();
+    }
+}
+
+bool DriverLibrary::isLoaded() const { return m_library && m_library->isLoaded(); }
+
+bool DriverLibrary::isBound(MfeFunction function) const { return m_bound[int(function)] != nullptr; }
+
+DriverLibrary::LoadOutcome DriverLibrary::load(const QString& path) {
+    m_loadError.clear();
+    m_fileName = QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path)) return LoadOutcome::FileMissing;
+    unload();
+    m_library = std::make_unique<QLibrary>(path);
+    if (!m_library->load()) {
+        m_loadError = m_library->errorString();
+        m_library.reset();
+        return LoadOutcome::LoadFailed;
+    }
+    for (const MfeFunctionSpec& spec : allMfeFunctions())
+        m_bound[int(spec.function)] = m_library->resolve(spec.exportName);
+    return LoadOutcome::Loaded;
+}
+
+QByteArray DriverLibrary::call(MfeFunction function, std::int32_t sessao, const QList<MfeArg>& args) {
+    const QFunctionPointer fn = m_bound[int(function)];
+    if (!fn) {
+        const QString name = QString::fromLatin1(mfeFunctionSpec(function).exportName);
+        return ansi::fromUnicode(QStringLiteral("Função \"%1\" não encontrada na DLL \"%2\".").arg(name, m_fileName));
+    }
+    const CArgs a(args);
+    using F = MfeFunction;
+    switch (function) {
+        case F::ConsultarSAT:
+            return copyResult(reinterpret_cast<Fn0>(fn)(sessao));
+        case F::ConsultarStatusOperacional:
+        case F::ConsultarStatusOperacionalMFE:
+        case F::AtualizarSoftwareSAT:
+        case F::ExtrairLogs:
+        case F::BloquearSAT:
+        case F::DesbloquearSAT:
+            return copyResult(reinterpret_cast<FnS>(fn)(sessao, a.s(0)));
+        case F::ComunicarCertificadoICPBRASIL:
+        case F::EnviarDadosVenda:
+        case F::TesteFimAFim:
+        case F::ConfigurarInterfaceDeRede:
+        case F::ConfigurarInterfaceDeRedeMFE:
+            return copyResult(reinterpret_cast<FnSS>(fn)(sessao, a.s(0), a.s(1)));
+        case F::CancelarUltimaVenda:
+        case F::AssociarAssinatura:
+            return copyResult(reinterpret_cast<FnSSS>(fn)(sessao, a.s(0), a.s(1), a.s(2)));
+        case F::ConsultarNumeroSessao:
+            return copyResult(reinterpret_cast<FnSI>(fn)(sessao, a.s(0), a.i(1)));
+        case F::TrocarCodigoDeAtivacao:
+            return copyResult(reinterpret_cast<FnSISS>(fn)(sessao, a.s(0), a.i(1), a.s(2), a.s(3)));
+        case F::AtivarSAT:
+            return copyResult(reinterpret_cast<FnISSI>(fn)(sessao, a.i(0), a.s(1), a.s(2), a.i(3)));
+    }
+    return {};
+}

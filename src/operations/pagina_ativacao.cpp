@@ -1,0 +1,19 @@
+#include "operations/pagina_ativacao.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+
+#include "shell/core/tabela_uf.h"
+
+PaginaAtivacao::PaginaAtivacao(TFAtivacao& window, QWidget* parent)
+    : PageFrame(QStringLiteral("TabAtivar"), QStringLiteral("Panel3"), QStringLiteral("ATIVAÇÃO DO MFE"), parent),
+      m_window(window) {
+    cbo = new QComboBox(this);
+    cbo->setObjectName(QStringLiteral("cbo"));
+    for (const UnidadeFederativa& uf : TabelaUF) cbo->addItem(QLatin1String(uf.sigla));
+    cbo->setCurrentIndex(-1);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("UF:"), cbo);
+    body()->addLayout(form);
+    body()->addStretch(1);
+}

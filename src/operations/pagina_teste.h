@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/page_frame.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TFAtivacao;
+
+// End-to-end tests, and in an administrator start the sale, cancellation and folder controls.
+class PaginaTeste : public PageFrame {
+    Q_OBJECT
+public:
+    PaginaTeste(TFAtivacao& window, QWidget* parent = nullptr);
+
+    // Shows or hides the administrator controls; the memo is shorter when they are shown.
+    void setAdministrador(bool administrador);
+
+    QLineEdit* Edit1;  // session number of the last device call
+    QPlainTextEdit* MemoCFe;
+    QLabel* LblCFeFile;
+    QLabel* LblCFeDir;
+    QPushButton* Button1;
+    QPushButton* BitBtn10;
+    QPushButton* BitBtn8;
+    QPushButton* BtnDir;
+    QPushButton* BtnEnviaDir;
+
+private:
+    TFAtivacao& m_window;
+};

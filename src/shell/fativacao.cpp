@@ -1,0 +1,238 @@
+#include "shell/fativacao.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "operations/pagina_ativacao.h"
+#include "operations/pagina_conf_rede.h"
+#include "operations/pagina_kodra.h"
+#include "operations/pagina_teste.h"
+#include "shell/access_messages.h"
+#include "shell/call_sequence.h"
+#include "shell/core/config_files.h"
+#include "shell/core/profile_file.h"
+#include "shell/core/response_fields.h"
+#include "shell/fmsefaz.h"
+#include "shell/fvalida.h"
+#include "shell/page_frame.h"
+#include "shell/prompter.h"
+#include "shell/radio_group.h"
+
+namespace {
+
+QString parametrosPath(const StartOptions& options) {
+    return QDir(QFileInfo(options.programFilePath).absolutePath()).filePath(QStringLiteral("Parametros.xml"));
+}
+
+}  // namespace
+
+TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
+    : QMainWindow(parent), m_options(std::move(options)), m_cds(parametrosPath(m_options)) {
+    setObjectName(QStringLiteral("FAtivacao"));
+    resize(788, 583);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+
+    m_calls = std::make_unique<CallSequence>(*this);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    setCentralWidget(central);
+    buildLeftColumn();
+    row->addWidget(Panel1);
+    buildPages();
+    row->addWidget(PageControl, 1);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(true);
+    StatusPanel0 = new QLabel(StatusBar);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(150);
+    StatusBar->addWidget(StatusPanel0, 1);
+    setStatusBar(StatusBar);
+
+    // The parameters are opened while the window is created, before its creation handler runs.
+    QString error;
+    if (!m_cds.open(&error)) {
+        prompter().showError(error);
+        return;
+    }
+    FormCreate();
+}
+
+TFAtivacao::~TFAtivacao() = default;
+
+QString TFAtivacao::programFolder() const { return QFileInfo(m_options.programFilePath).absolutePath(); }
+
+QString TFAtivacao::applicationTitle() const { return ::applicationTitle(m_options.programFilePath); }
+
+void TFAtivacao::buildLeftColumn() {
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(132);
+    auto* column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(3);
+
+    RadioAcesso = new RadioGroup(QStringLiteral("Forma de acesso:"), {QStringLiteral("DLL"), QStringLiteral("Integrador")}, Panel1);
+    RadioAcesso->setObjectName(QStringLiteral("RadioAcesso"));
+    RadioAcesso->setEnabled(false);
+    connect(RadioAcesso, &RadioGroup::clicked, this, &TFAtivacao::RadioAcessoClick);
+    column->addWidget(RadioAcesso);
+
+    auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
+        b = new QPushButton(caption, Panel1);
+        b->setObjectName(QLatin1String(name));
+        column->addWidget(b);
+    };
+    button(BtnPrincipal, "BtnPrincipal", QStringLiteral("MFE - KODRA"));
+    button(BtnConfRede, "BtnConfRede", QStringLiteral("Config. da Rede"));
+    button(BtnConfRedeMFE, "BtnConfRedeMFE", QStringLiteral("Config. da Rede MFE"));
+    button(BtnAtivacao, "BtnAtivacao", QStringLiteral("Ativação do MFE"));
+    button(BtnAssocAssin, "BtnAssocAssin", QStringLiteral("Associar Aplic. Comercial"));
+    button(BtnTestefimafim, "BtnTestefimafim", QStringLiteral("Testes"));
+    button(BitBtnStatus, "BitBtnStatus", QStringLiteral("Status Operacional"));
+    button(BitBtnStatusMFE, "BitBtnStatusMFE", QStringLiteral("Status Operacional MFE"));
+    button(BitLogs, "BitLogs", QStringLiteral("Extrair Logs"));
+    button(BtnCodAtivacao, "BtnCodAtivacao", QStringLiteral("Trocar Cód. Ativação"));
+    button(BtnBloquearSAT, "BtnBloquearSAT", QStringLiteral("Bloquear/Desbloquear"));
+    button(BitAtualizaSW, "BitAtualizaSW", QStringLiteral("Atualizar SW Básico"));
+
+    auto* picture = new QLabel(QStringLiteral("KODRA"), Panel1);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setStyleSheet(QStringLiteral("color: #1f4e8c; font-weight: bold; font-size: 18px;"));
+    column->addStretch(1);
+    column->addWidget(picture);
+    column->addStretch(1);
+    button(BitSuperLog, "BitSuperLog", QStringLiteral("SuperLog"));
+    button(BtnSair, "BtnSair", QStringLiteral("Sair"));
+
+    // Pages whose operations are not on this window yet show their page.
+    const std::pair<QPushButton*, int> pageButtons[] = {
+        {BtnConfRede, PagConfRede}, {BtnConfRedeMFE, PagConfRedeMFE}, {BtnAtivacao, PagAtivar},
+        {BtnAssocAssin, PagAssocAss}, {BtnTestefimafim, PagTeste},     {BitBtnStatus, PagStatus},
+        {BitBtnStatusMFE, PagStatus}, {BitLogs, PagLog},                {BitSuperLog, PagLog},
+        {BtnCodAtivacao, PagCodAtiva}, {BtnBloquearSAT, PagBloq},       {BitAtualizaSW, PagAtualizaSW},
+    };
+    for (const auto& [b, page] : pageButtons) connect(b, &QPushButton::clicked, this, [this, page = page] { showPage(page); });
+    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TFAtivacao::buildPages() {
+    PageControl = new QStackedWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    TabKodra = new PaginaKodra(*this, PageControl);
+    TabAtivar = new PaginaAtivacao(*this, PageControl);
+    TabTeste = new PaginaTeste(*this, PageControl);
+    TabConfRede = new PaginaConfRede(*this, PageControl);
+    auto plain = [&](const char* name, const char* title, const QString& caption) {
+        return new PageFrame(QLatin1String(name), QLatin1String(title), caption, PageControl);
+    };
+    PageControl->addWidget(TabKodra);
+    PageControl->addWidget(plain("TabCodAtiva", "Panel2", QStringLiteral("CÓDIGO DE ATIVAÇÃO")));
+    PageControl->addWidget(TabAtivar);
+    PageControl->addWidget(plain("TabAssocAss", "Panel5", QStringLiteral("ASSOCIAR APLIC. COMERCIAL")));
+    PageControl->addWidget(plain("TabBloq", "Panel6", QStringLiteral("BLOQUEAR/DESBLOQUEAR")));
+    PageControl->addWidget(TabTeste);
+    PageControl->addWidget(TabConfRede);
+    PageControl->addWidget(plain("TabConfRedeMFE", "PanelConfRedeMFE", QStringLiteral("CONFIGURAÇÕES DE REDE MFE")));
+    PageControl->addWidget(plain("TabStatus", "Panel10", QStringLiteral("STATUS OPERACIONAL")));
+    PageControl->addWidget(plain("TabLog", "Panel11", QStringLiteral("EXTRAÇÃO DOS LOGS")));
+    PageControl->addWidget(plain("TabAtualizaSW", "Panel12", QStringLiteral("ATUALIZAR SOFTWARE BÁSICO")));
+    connect(BtnPrincipal, &QPushButton::clicked, TabKodra, &PaginaKodra::BtnPrincipalClick);
+}
+
+void TFAtivacao::FormCreate() {
+    TabKodra->lblEmpresa->setText(QStringLiteral("Kodra Informática"));
+    const auto version = m_options.versionReader(m_options.programFilePath);
+    if (!version) {
+        prompter().showError(QStringLiteral("Não foi possível ler a versão do arquivo \"%1\".").arg(m_options.programFilePath));
+        return;
+    }
+    setWindowTitle(QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: ") + version->FileVersion);
+    const QFileInfo program(m_options.programFilePath);
+    m_state.ArquivoIni = QDir(program.absolutePath()).filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    m_state.TituloJanela = windowTitle();
+    TabTeste->Edit1->setText(m_state.NumSessao);
+    // The state list of the activation page is filled by the page itself.
+    m_state.DllCarregada.clear();
+    TabConfRede->Edtproxy_senha->setEchoMode(QLineEdit::Password);
+    TabTeste->setAdministrador(false);
+
+    if (m_options.arguments.isEmpty()) {
+        RadioAcesso->setEnabled(true);
+        m_state.MsgFalhaComunicacao = msgModoNaoSelecionado();
+        const ProfileFile settings(m_state.ArquivoIni);
+        if (settings.exists()) {
+            const QString acesso = settings.readString(QStringLiteral("DEFAULT"), QStringLiteral("ACESSO"));
+            if (acesso == QLatin1String("DLL"))
+                RadioAcesso->setItemIndex(0);
+            else if (acesso == QLatin1String("INTEGRADOR"))
+                RadioAcesso->setItemIndex(1);
+        } else {
+            ExibeMensagem(QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de acesso\n\rao módulo MFE a ser utilizado."),
+                          windowTitle(), QStringLiteral("Ok"));
+        }
+    } else {
+        const QString first = m_options.arguments.first();
+        const QString upper = first.toUpper();
+        if (upper == QLatin1String("/ADMIN")) {
+            TabTeste->setAdministrador(true);
+        } else if (upper.startsWith(QLatin1String("/DLL="))) {
+            // A library named on the command line is loaded at once, so that the operations that
+            // choose by DllCarregada alone call bound functions.
+            const QString name = first.mid(5);
+            if (!name.isEmpty()) m_state.DllCarregada = CarregaDLL(name) ? name : QString();
+        }
+    }
+
+    const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);
+    if (configs != ConfigCheckResult::Ok) prompter().showMessage(configCheckMessage(configs));
+
+    showPage(PagKodra);
+    StatusPanel0->clear();
+    m_state.CodigoValidado.clear();
+
+    FMSefaz = new TFMSefaz(this);
+    FValida = new TFValida(m_state, this);
+    m_started = true;
+}
+
+void TFAtivacao::showPage(int index) { PageControl->setCurrentIndex(index); }
+
+int TFAtivacao::ExibeMensagem(const QString& message, const QString& title, const QString& buttonText) {
+    prompter().showInformation(message, title, buttonText);
+    return 0;
+}
+
+void TFAtivacao::mostrastatus(const QString& text) { StatusPanel0->setText(textoStatus(text)); }
+
+void TFAtivacao::CursorWait() {
+    StatusPanel0->setText(QStringLiteral("Aguardando retorno do MFE ..."));
+    StatusBar->repaint();
+    if (!m_cursorOverridden) QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursorOverridden = true;
+}
+
+void TFAtivacao::CursorDefault() {
+    StatusPanel0->clear();
+    if (m_cursorOverridden) QApplication::restoreOverrideCursor();
+    m_cursorOverridden = false;
+    StatusBar->repaint();
+}
+
+void TFAtivacao::showWaitSeconds(int seconds) {
+    StatusPanel0->setText(QStringLiteral("Aguardando retorno do MFE ... (%1 s)").arg(seconds));
+}

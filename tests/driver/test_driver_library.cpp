@@ -1,0 +1,94 @@
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "device/driver_library.h"
+
+using F = MfeFunction;
+Q_DECLARE_METATYPE(MfeFunction)
+Q_DECLARE_METATYPE(QList<MfeArg>)
+
+class TestDriverLibrary : public QObject {
+    Q_OBJECT
+private slots:
+    void passesEveryArgumentInItsPlace_data() {
+        QTest::addColumn<MfeFunction>("function");
+        QTest::addColumn<QList<MfeArg>>("args");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray cod = "c\xF3""digo";  // Windows-1252 bytes reach the library unchanged
+        auto row = [&](const char* name, F f, QList<MfeArg> args, const QByteArray& tail) {
+            QTest::newRow(name) << f << args << QByteArray("4242|00000|") + name + tail;
+        };
+        row("AtivarSAT", F::AtivarSAT, {1, cod, QByteArray("12345678000195"), 23}, "|1|" + cod + "|12345678000195|23");
+        row("ComunicarCertificadoICPBRASIL", F::ComunicarCertificadoICPBRASIL, {cod, QByteArray("cert")}, "|" + cod + "|cert");
+        row("EnviarDadosVenda", F::EnviarDadosVenda, {cod, QByteArray("<CFe/>")}, "|" + cod + "|<CFe/>");
+        row("CancelarUltimaVenda", F::CancelarUltimaVenda, {cod, QByteArray("CFe1"), QByteArray("<x/>")}, "|" + cod + "|CFe1|<x/>");
+        row("ConsultarSAT", F::ConsultarSAT, {}, "");
+        row("TesteFimAFim", F::TesteFimAFim, {cod, QByteArray("<v/>")}, "|" + cod + "|<v/>");
+        row("ConsultarStatusOperacional", F::ConsultarStatusOperacional, {cod}, "|" + cod);
+        row("ConsultarNumeroSessao", F::ConsultarNumeroSessao, {cod, 123456}, "|" + cod + "|123456");
+        row("AssociarAssinatura", F::AssociarAssinatura, {cod, QByteArray("1122"), QByteArray("sig")}, "|" + cod + "|1122|sig");
+        row("AtualizarSoftwareSAT", F::AtualizarSoftwareSAT, {cod}, "|" + cod);
+        row("ExtrairLogs", F::ExtrairLogs, {cod}, "|" + cod);
+        row("BloquearSAT", F::BloquearSAT, {cod}, "|" + cod);
+        row("DesbloquearSAT", F::DesbloquearSAT, {cod}, "|" + cod);
+        row("TrocarCodigoDeAtivacao", F::TrocarCodigoDeAtivacao, {cod, 2, QByteArray("novo1234"), QByteArray("novo1234")},
+            "|" + cod + "|2|novo1234|novo1234");
+        row("ConfigurarInterfaceDeRede", F::ConfigurarInterfaceDeRede, {cod, QByteArray("<config/>")}, "|" + cod + "|<config/>");
+        row("ConfigurarInterfaceDeRedeMFE", F::ConfigurarInterfaceDeRedeMFE, {cod, QByteArray("<c/>")}, "|" + cod + "|<c/>");
+        // A missing argument goes as an empty text or 0, never as garbage.
+        row("ConsultarNumeroSessao", F::ConsultarNumeroSessao, {cod}, "|" + cod + "|0");
+    }
+    void passesEveryArgumentInItsPlace() {
+        QFETCH(MfeFunction, function);
+        QFETCH(QList<MfeArg>, args);
+        QFETCH(QByteArray, expected);
+        DriverLibrary lib;
+        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
+        QCOMPARE(lib.call(function, 4242, args), expected);
+    }
+
+    void missingExportAnswersWithATextThatNamesIt() {
+        DriverLibrary lib;
+        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
+        QVERIFY(!lib.isBound(F::ConsultarStatusOperacionalMFE));
+        QVERIFY(lib.isBound(F::ConsultarSAT));
+        const QByteArray text = lib.call(F::ConsultarStatusOperacionalMFE, 1, {QByteArray("12345678")});
+        QVERIFY(text.contains("ConsultarStatusOperacionalMFE"));
+        QVERIFY(!text.contains('|'));
+    }
+
+    void missingAndUnloadableFiles() {
+        QTemporaryDir dir;
+        DriverLibrary lib;
+        QCOMPARE(lib.load(dir.filePath(QStringLiteral("libmfe.so"))), DriverLibrary::LoadOutcome::FileMissing);
+        QFile garbage(dir.filePath(QStringLiteral("libmfe.so")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a library");
+        garbage.close();
+        QCOMPARE(lib.load(garbage.fileName()), DriverLibrary::LoadOutcome::LoadFailed);
+        QVERIFY(!lib.isLoaded());
+        QVERIFY(!lib.isBound(F::ConsultarSAT));
+        QVERIFY(!lib.call(F::ConsultarSAT, 1, {}).contains('|'));
+    }
+
+    void scriptedResponseAndReload() {
+        DriverLibrary lib;
+        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
+        QLibrary control(QStringLiteral(TEST_DRIVER_PATH));
+        auto setResponse = reinterpret_cast<void (*)(const char*)>(control.resolve("TestDriver_SetResponse"));
+        QVERIFY(setResponse);
+        setResponse("1|08000|SAT em opera\xC3\xA7\xC3\xA3o||");
+        QCOMPARE(lib.call(F::ConsultarSAT, 1, {}), QByteArray("1|08000|SAT em opera\xC3\xA7\xC3\xA3o||"));
+        setResponse(nullptr);
+        // Loading again frees the earlier load first and binds anew.
+        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
+        QCOMPARE(lib.call(F::ConsultarSAT, 7, {}), QByteArray("7|00000|ConsultarSAT"));
+        lib.unload();
+        QVERIFY(!lib.isLoaded());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDriverLibrary)
+#include "test_driver_library.moc"

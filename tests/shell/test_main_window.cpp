@@ -1,0 +1,217 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "operations/pagina_ativacao.h"
+#include "operations/pagina_kodra.h"
+#include "operations/pagina_teste.h"
+#include "shell/radio_group.h"
+#include "window_fixture.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: 2.0.0.0");
+const QString kNoMode = QStringLiteral("Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.");
+const QString kDllFailure = QStringLiteral(
+    "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a DLL \"libmfe.so\" está "
+    "presente no diretório do aplicativo.");
+const QString kDllSuffix = QStringLiteral("  --  Acesso pela DLL: libmfe.so  --  ");
+const QString kIntegradorSuffix = QStringLiteral("  --  Acesso pelo Integrador  --  ");
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void frameHasEveryButtonInOrderAndElevenPages() {
+        WindowFixture fx;
+        TFAtivacao& w = fx.start({QStringLiteral("/x")});
+        QCOMPARE(w.windowTitle(), kCaption);
+        QCOMPARE(w.PageControl->count(), 11);
+        QCOMPARE(w.PageControl->currentIndex(), 0);
+        const char* pages[] = {"TabKodra", "TabCodAtiva", "TabAtivar", "TabAssocAss", "TabBloq", "TabTeste",
+                               "TabConfRede", "TabConfRedeMFE", "TabStatus", "TabLog", "TabAtualizaSW"};
+        for (int i = 0; i < 11; ++i) QCOMPARE(w.PageControl->widget(i)->objectName(), QLatin1String(pages[i]));
+        QStringList order;
+        for (QPushButton* b : w.Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) order << b->objectName();
+        QCOMPARE(order, (QStringList{"BtnPrincipal", "BtnConfRede", "BtnConfRedeMFE", "BtnAtivacao", "BtnAssocAssin",
+                                     "BtnTestefimafim", "BitBtnStatus", "BitBtnStatusMFE", "BitLogs", "BtnCodAtivacao",
+                                     "BtnBloquearSAT", "BitAtualizaSW", "BitSuperLog", "BtnSair"}));
+        QCOMPARE(w.TabAtivar->cbo->count(), 27);
+        QCOMPARE(w.TabAtivar->cbo->itemText(5), QStringLiteral("CE"));
+        QCOMPARE(w.TabAtivar->cbo->currentIndex(), -1);
+        QCOMPARE(w.TabKodra->lblEmpresa->text(), QStringLiteral("Kodra Informática"));
+        QCOMPARE(w.TabTeste->Edit1->text(), QStringLiteral("000000"));
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel7")));
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel4")));
+        w.BtnAtivacao->click();
+        QCOMPARE(w.PageControl->currentIndex(), int(TFAtivacao::PagAtivar));
+        QVERIFY(fx.prompter.problems().isEmpty());
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("dllCarregada");
+        QTest::newRow("admin") << QStringList{"/ADMIN"} << true << QString();
+        QTest::newRow("admin lower case") << QStringList{"/admin"} << true << QString();
+        QTest::newRow("admin with more") << QStringList{"/ADMINX"} << false << QString();
+        QTest::newRow("only the first counts") << QStringList{"/x", "/ADMIN"} << false << QString();
+        QTest::newRow("dll empty") << QStringList{"/DLL="} << false << QString();
+        QTest::newRow("dll lower case keeps the name") << QStringList{"/dll=libmfe.so"} << false << QStringLiteral("libmfe.so");
+        QTest::newRow("dll missing") << QStringList{"/DLL=Outra.so"} << false << QString();
+        QTest::newRow("anything else") << QStringList{"qualquer"} << false << QString();
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, admin);
+        QFETCH(QString, dllCarregada);
+        WindowFixture fx;
+        fx.installTestDriver();
+        fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");  // never read after a command-line start
+        TFAtivacao& w = fx.start(arguments);
+        QCOMPARE(w.TabTeste->Button1->isVisibleTo(w.TabTeste), admin);
+        QCOMPARE(w.TabTeste->MemoCFe->height(), admin ? 220 : 305);
+        QCOMPARE(w.state().DllCarregada, dllCarregada);
+        QVERIFY(!w.RadioAcesso->isEnabled());
+        QCOMPARE(w.RadioAcesso->itemIndex(), -1);
+        QCOMPARE(w.state().MsgFalhaComunicacao, QString());
+        QVERIFY(fx.prompter.texts(QStringLiteral("information")).isEmpty());
+        QCOMPARE(fx.readFile(QStringLiteral("mfe-kodra.ini")), QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n"));
+        // The operations that check the mode refuse after any command-line start.
+        QVERIFY(!w.CheckAcesso());
+        QCOMPARE(fx.prompter.messages().last(), kNoMode);
+    }
+
+    void firstRunWarnsAndSelectsNothing() {
+        WindowFixture fx;
+        TFAtivacao& w = fx.start();
+        QCOMPARE(fx.prompter.shown().size(), 1);
+        const auto& warning = fx.prompter.shown().first();
+        QCOMPARE(warning.kind, QStringLiteral("information"));
+        QCOMPARE(warning.title, kCaption);
+        QCOMPARE(warning.text, QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de acesso\n\rao módulo MFE a ser utilizado."));
+        QCOMPARE(fx.prompter.lastInformationButton(), QStringLiteral("Ok"));
+        QVERIFY(w.RadioAcesso->isEnabled());
+        QCOMPARE(w.RadioAcesso->itemIndex(), -1);
+        QCOMPARE(w.state().MsgFalhaComunicacao, kNoMode);
+        QVERIFY(QFile::exists(fx.path(QStringLiteral("Parametros.xml"))));
+        QVERIFY(QFile::exists(fx.path(QStringLiteral("ConfRede.xml"))));
+    }
+
+    void restoresTheSavedMode_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("library");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("dllCarregada");
+        QTest::newRow("integrador") << QByteArray("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n") << false << 1
+                                    << kCaption + kIntegradorSuffix << QString();
+        QTest::newRow("dll, mixed-case names") << QByteArray("[default]\r\nAcesso=DLL\r\n") << true << 0 << kCaption + kDllSuffix
+                                               << QStringLiteral("libmfe.so");
+        QTest::newRow("dll without library") << QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n") << false << 0 << kCaption << QString();
+        QTest::newRow("value is case-sensitive") << QByteArray("[DEFAULT]\r\nACESSO=dll\r\n") << true << -1 << kCaption << QString();
+        QTest::newRow("no key") << QByteArray("[OUTRA]\r\nX=1\r\n") << true << -1 << kCaption << QString();
+    }
+    void restoresTheSavedMode() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, library);
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(QString, dllCarregada);
+        WindowFixture fx;
+        if (library) fx.installTestDriver();
+        fx.settings(ini);
+        TFAtivacao& w = fx.start();
+        QCOMPARE(w.RadioAcesso->itemIndex(), index);
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(w.state().DllCarregada, dllCarregada);
+        QVERIFY(fx.prompter.shown().isEmpty());
+        if (index == 0 && !library) {
+            QVERIFY(w.TabKodra->LblDllMfe->isVisibleTo(w.TabKodra));
+            QCOMPARE(w.TabKodra->LblDllMfe->text(), QStringLiteral("DLL: \"libmfe.so\" ........ [ Não encontrada ]"));
+            QVERIFY(!w.CheckAcesso());
+            QCOMPARE(fx.prompter.messages(), QStringList{kDllFailure});
+        }
+    }
+
+    void switchingModesRebuildsTheCaptionAndTheSettings() {
+        WindowFixture fx;
+        fx.installTestDriver();
+        fx.settings("; escolhido pelo t\xE9""cnico\r\n[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        TFAtivacao& w = fx.start();
+        QCOMPARE(w.windowTitle(), kCaption + kIntegradorSuffix);
+        QVERIFY(w.CheckAcesso());
+
+        w.RadioAcesso->item(0)->click();
+        QCOMPARE(w.windowTitle(), kCaption + kDllSuffix);
+        QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
+        QCOMPARE(w.TabKodra->LblXmlIntegrador->text(), QStringLiteral(" (Acesso pela DLL: libmfe.so)"));
+        QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
+        QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("; escolhido pelo t\xE9""cnico"));
+
+        w.RadioAcesso->item(1)->click();
+        QCOMPARE(w.windowTitle(), kCaption + kIntegradorSuffix);
+        QCOMPARE(w.TabKodra->lblVersaoDLL->text(), QString());
+        QCOMPARE(w.TabKodra->LblXmlIntegrador->text(), QStringLiteral(" (Acesso pelo Integrador)"));
+        QCOMPARE(w.state().DllCarregada, QString());
+
+        w.RadioAcesso->item(0)->click();
+        w.RadioAcesso->item(0)->click();  // the selected item again: nothing runs
+        QCOMPARE(w.windowTitle(), kCaption + kDllSuffix);
+        QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
+        QVERIFY(fx.prompter.shown().isEmpty());
+    }
+
+    void libraryVersionComesFromTheVersionedFile() {
+        WindowFixture fx;
+        fx.installTestDriver(QStringLiteral("libmfe.so.01.05.00"));
+        QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
+        fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
+        TFAtivacao& w = fx.start();
+        QCOMPARE(w.TabKodra->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
+
+        WindowFixture plain;  // a library without a version still loads
+        plain.installTestDriver();
+        plain.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
+        TFAtivacao& w2 = plain.start();
+        QCOMPARE(w2.TabKodra->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): "));
+        QCOMPARE(w2.state().DllCarregada, QStringLiteral("libmfe.so"));
+    }
+
+    void unloadableLibraryIsReported() {
+        WindowFixture fx;
+        fx.writeFile(QStringLiteral("libmfe.so"), "this is no library");
+        fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
+        TFAtivacao& w = fx.start();
+        QCOMPARE(fx.prompter.texts(QStringLiteral("information")),
+                 QStringList{QStringLiteral("Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver instalado são compatíveis.")});
+        QCOMPARE(fx.prompter.shown().first().title, kCaption);
+        QCOMPARE(w.TabKodra->LblErroDll->text(), QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
+        QVERIFY(w.TabKodra->LblErroDll->isVisibleTo(w.TabKodra));
+        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.state().MsgFalhaComunicacao, kDllFailure);
+    }
+
+    void unwritableSettingsLeaveTheModeAsItWas() {
+        WindowFixture fx;
+        fx.installTestDriver();
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        TFAtivacao& w = fx.start();
+        // A folder in the settings file's place cannot be replaced by a file.
+        QVERIFY(QFile::remove(fx.iniFile()));
+        QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("mfe-kodra.ini")));
+        w.RadioAcesso->item(0)->click();
+        QCOMPARE(fx.prompter.texts(QStringLiteral("error")).size(), 1);
+        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.state().MsgFalhaComunicacao, QStringLiteral(
+            "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está instalado e \n\rse o Integrador está em execução."));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

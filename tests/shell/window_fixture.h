@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "shell/fativacao.h"
+#include "support/scripted_prompter.h"
+
+// A program folder of its own for each test, with the main window started in it.
+struct WindowFixture {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TFAtivacao> window;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString programFile() const { return path(QStringLiteral("mfe-kodra")); }
+    QString iniFile() const { return path(QStringLiteral("mfe-kodra.ini")); }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The scripted driver library as the program's libmfe.so.
+    void installTestDriver(const QString& asName = QStringLiteral("libmfe.so")) const {
+        QFile::remove(path(asName));
+        QVERIFY(QFile::copy(QStringLiteral(TEST_DRIVER_PATH), path(asName)));
+    }
+    void settings(const QByteArray& content) const { writeFile(QStringLiteral("mfe-kodra.ini"), content); }
+
+    TFAtivacao& start(const QStringList& arguments = {}) {
+        const QString program = programFile();
+        StartOptions options{program, arguments, &prompter, [program](const QString& file) -> std::optional<TEXEVersionData> {
+                                 if (file == program) {
+                                     TEXEVersionData v;
+                                     v.FileVersion = QStringLiteral("2.0.0.0");
+                                     return v;
+                                 }
+                                 return GetEXEVersionData(file);
+                             }};
+        window = std::make_unique<TFAtivacao>(options);
+        return *window;
+    }
+};
+
+// Controls the scripted driver library that the window loaded (the same module, by path).
+struct TestDriverControl {
+    explicit TestDriverControl(const QString& path) : lib(path) {}
+    void respond(const char* text) { resolve<void (*)(const char*)>("TestDriver_SetResponse")(text); }
+    void delayMs(int ms) { resolve<void (*)(int)>("TestDriver_SetDelayMs")(ms); }
+    int calls() { return resolve<int (*)()>("TestDriver_Calls")(); }
+
+private:
+    template <typename Fn>
+    Fn resolve(const char* name) {
+        auto fn = reinterpret_cast<Fn>(lib.resolve(name));
+        if (!fn) qFatal("test driver export %s missing", name);
+        return fn;
+    }
+    QLibrary lib;
+};
