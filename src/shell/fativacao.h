@@ -74,6 +74,13 @@ public:
     void CursorDefault();
     void showWaitSeconds(int seconds);
 
+    // A text file's bytes without line breaks; a missing or unreadable file is reported and reads empty.
+    QByteArray LeArquivo(const QString& path);
+    // Opens a file or an address with the desktop's default program.
+    void OpenURL(const QString& target);
+    // Shows the activation-code prompt; the answer is in CodigoValidado and ValidaCancelado.
+    void pedeCodigoAtivacao();
+
     // The device behind the current access mode: the driver library while DllCarregada names one,
     // the Integrador exchange otherwise.
     DeviceAccess& currentDevice();

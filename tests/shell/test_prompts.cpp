@@ -1,0 +1,64 @@
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "shell/fvalida.h"
+#include "shell/masked_edit.h"
+#include "window_fixture.h"
+
+class TestPrompts : public QObject {
+    Q_OBJECT
+private slots:
+    void codePromptTrimsTheCode() {
+        WindowFixture fx;
+        TFAtivacao& w = fx.start({QStringLiteral("/x")});
+        fx.prompter.answerDialog([](QDialog& d) {
+            auto& prompt = static_cast<TFValida&>(d);
+            QVERIFY(prompt.EdtCodigo->text().isEmpty());
+            QCOMPARE(prompt.EdtCodigo->echoMode(), QLineEdit::Password);
+            QCOMPARE(prompt.EdtCodigo->maxLength(), 32);
+            prompt.EdtCodigo->setText(QStringLiteral("  \t12345678  "));
+            prompt.BtnTrocarCod->click();
+        });
+        w.pedeCodigoAtivacao();
+        QCOMPARE(w.state().CodigoValidado, QStringLiteral("12345678"));
+        QVERIFY(!w.state().ValidaCancelado);
+        QCOMPARE(fx.prompter.shown().last().title, QStringLiteral("MFE - KODRA (Valida Cód. Ativação)"));
+        QVERIFY(fx.prompter.problems().isEmpty());
+    }
+
+    void closingThePromptCancelsEvenWithACodeTyped() {
+        WindowFixture fx;
+        TFAtivacao& w = fx.start({QStringLiteral("/x")});
+        w.state().CodigoValidado = QStringLiteral("antigo");
+        fx.prompter.answerDialog([](QDialog& d) {
+            static_cast<TFValida&>(d).EdtCodigo->setText(QStringLiteral("12345678"));
+            d.close();
+        });
+        w.pedeCodigoAtivacao();
+        QVERIFY(w.state().ValidaCancelado);
+        QCOMPARE(w.state().CodigoValidado, QString());
+    }
+
+    void leArquivoReportsMissingFiles() {
+        WindowFixture fx;
+        TFAtivacao& w = fx.start({QStringLiteral("/x")});
+        fx.writeFile(QStringLiteral("tres.txt"), "um\r\ndois\nt\xEAs\r\n");
+        QCOMPARE(w.LeArquivo(fx.path(QStringLiteral("tres.txt"))), QByteArray("umdoist\xEAs"));
+        QVERIFY(fx.prompter.messages().isEmpty());
+        const QString missing = fx.path(QStringLiteral("nada.txt"));
+        QCOMPARE(w.LeArquivo(missing), QByteArray());
+        QCOMPARE(fx.prompter.messages(), QStringList{QStringLiteral("Arquivo: ") + missing + QStringLiteral(" não foi encontrado!")});
+    }
+
+    void maskedEditValueIsTheDigitsAlone() {
+        MaskedEdit edit{QString::fromLatin1(kCnpjMask)};
+        edit.setDigits(QStringLiteral("12345678000195"));
+        QCOMPARE(edit.text(), QStringLiteral("12.345.678/0001-95"));
+        QCOMPARE(edit.digits(), QStringLiteral("12345678000195"));
+        edit.clear();
+        QCOMPARE(edit.digits(), QString());
+    }
+};
+
+QTEST_MAIN(TestPrompts)
+#include "test_prompts.moc"
