@@ -81,8 +81,10 @@ void TFAtivacao::buildLeftColumn() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedWidth(132);
+    // Tahoma is narrow; where a wider font stands in, the longest captions still fit the column.
+    Panel1->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 0px; font-size: 10px; }"));
     auto* column = new QVBoxLayout(Panel1);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins(2, 4, 2, 4);
     column->setSpacing(3);
 
     RadioAcesso = new RadioGroup(QStringLiteral("Forma de acesso:"), {QStringLiteral("DLL"), QStringLiteral("Integrador")}, Panel1);
