@@ -90,6 +90,8 @@ Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& Prazo
 
     Pass result;
     auto look = [&] {
+        // Events already queued when the loop was told to quit still arrive: the outcome stands.
+        if (result.outcome != Outcome::None) return;
         result = AguardaRetornoIntegrador(outputDir, identificador, PrazoIntegrador, clock);
         if (result.outcome != Outcome::None) {
             loop.quit();

@@ -1,0 +1,329 @@
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include "device/integrador_exchange.h"
+#include "device/integrador_request.h"
+#include "integrador_fixture.h"
+#include "shell/core/ansi_codec.h"
+
+Q_DECLARE_METATYPE(MfeFunction)
+Q_DECLARE_METATYPE(ResponseEncoding)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The mock clock's time of day gives this identifier.
+const QDateTime kStart(QDate(2026, 12, 13), QTime(12, 34, 56, 789));
+const QString kIdentificador = QStringLiteral("18090433");
+const QString kRequestName = QStringLiteral("ConsultarMFe18090433.xml");
+
+QByteArray ansiText(const char* text) {
+    return ansi::fromUnicode(QString::fromUtf8(text));
+}
+
+}  // namespace
+
+class TestIntegradorExchange : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+    std::unique_ptr<MockClock> clock_;
+    std::unique_ptr<IntegradorExchange> exchange_;
+    std::unique_ptr<QTimer> guard_;
+
+    QString input() const { return root_->filePath(QStringLiteral("Input")); }
+    QString output() const { return root_->filePath(QStringLiteral("Output")); }
+    QString outputFile(const QString& name) const { return QDir(output()).filePath(name); }
+    QStringList outputFiles() const { return QDir(output()).entryList(QDir::Files, QDir::Name); }
+
+    // Runs `step` once the exchange is waiting: the request file is written by then.
+    static void whenWaiting(std::function<void()> step, int afterMs = 0) {
+        QTimer::singleShot(afterMs, step);
+    }
+    void moveClockPastTheDeadline() { clock_->advanceMSecs(24LL * 3600 * 1000); }
+    // The service: answers the pending request.
+    void answer(const QString& retorno, ResponseEncoding encoding = ResponseEncoding::Utf8WithBom) {
+        const QString id = pendingRequestIdentifier(input());
+        QVERIFY(
+            writeFile(outputFile(QStringLiteral("resp.tmp")), responseDocument(id, retorno, {}, encoding)));
+        QVERIFY(QFile::rename(outputFile(QStringLiteral("resp.tmp")), outputFile("Resp" + id + ".xml")));
+    }
+
+private slots:
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(root_->path()).mkpath(QStringLiteral("Input")));
+        QVERIFY(QDir(root_->path()).mkpath(QStringLiteral("Output")));
+        clock_ = std::make_unique<MockClock>(kStart);
+        exchange_ = std::make_unique<IntegradorExchange>(root_->path(), clock_.get());
+        // Looks prompted by changes only: a missed change would show as a wait that never ends.
+        exchange_->setRescanInterval(1h);
+        // Nor may the deadline timer stand in for a missed change (the mock clock never reaches it).
+        exchange_->setWaitOverride(1h);
+        // A broken wait ends with the busy text instead of hanging the test run.
+        guard_ = std::make_unique<QTimer>();
+        guard_->setSingleShot(true);
+        connect(guard_.get(), &QTimer::timeout, this, [this] {
+            moveClockPastTheDeadline();
+            writeFile(outputFile(QStringLiteral("guard.tmp")), "wake up");
+        });
+        guard_->start(5000);
+    }
+    void cleanup() {
+        guard_.reset();
+        exchange_.reset();
+    }
+
+    void requestCarriesTheIdentifierAndSession() {
+        QByteArray request;
+        whenWaiting([&] {
+            request = readFile(QDir(input()).filePath(kRequestName));
+            answer(QStringLiteral("000123|08000|MFE em operação|||"));
+        });
+        exchange_->call(MfeFunction::ConsultarSAT, 123, {});
+        // Same bytes as the request file of this method and session, under the clock's identifier.
+        QCOMPARE(request, integrador_request::build(mfeFunctionSpec(MfeFunction::ConsultarSAT),
+                                                    kIdentificador.toLatin1(), 123, {}));
+        QVERIFY(request.contains("<Valor>18090433</Valor>"));
+        QVERIFY(request.contains("<Valor>123</Valor>"));
+    }
+
+    void existingRequestFileIsReplaced() {
+        const QString path = QDir(input()).filePath(kRequestName);
+        QVERIFY(writeFile(path, QByteArray(4000, 'x')));
+        whenWaiting([&] { answer(QStringLiteral("1|08000|||")); });
+        exchange_->call(MfeFunction::ConsultarSAT, 1, {});
+        QCOMPARE(readFile(path), integrador_request::build(mfeFunctionSpec(MfeFunction::ConsultarSAT),
+                                                           kIdentificador.toLatin1(), 1, {}));
+    }
+
+    void busyTextAtTheDeadline_data() {
+        QTest::addColumn<MfeFunction>("function");
+        QTest::addColumn<int>("numeroSessao");
+        QTest::addColumn<QList<MfeArg>>("args");
+        QTest::addColumn<QByteArray>("expected");
+        using F = MfeFunction;
+        const QByteArray cod("12345678");
+        QTest::newRow("ConsultarMFe") << F::ConsultarSAT << 123 << QList<MfeArg>{}
+                                      << QByteArray("000123|08098|SAT em processamento. Tente novamente.||");
+        QTest::newRow("EnviarDadosVenda")
+            << F::EnviarDadosVenda << 654321 << QList<MfeArg>{cod, QByteArray("<CFe/>")}
+            << QByteArray("654321|06098|0000|SAT em processamento. Tente novamente.||");
+        QTest::newRow("CancelarUltimaVenda")
+            << F::CancelarUltimaVenda << 42
+            << QList<MfeArg>{cod, QByteArray("CFe1"), QByteArray("<CFeCanc/>")}
+            << QByteArray("000042|07098|0000|SAT em processamento. Tente novamente.||");
+        QTest::newRow("status MFE") << F::ConsultarStatusOperacionalMFE << 1 << QList<MfeArg>{cod}
+                                    << QByteArray("000001|10098|SAT em processamento. Tente novamente.||");
+        QTest::newRow("rede MFE, long session")
+            << F::ConfigurarInterfaceDeRedeMFE << 1234567 << QList<MfeArg>{cod, QByteArray("<config/>")}
+            << QByteArray("1234567|12098|SAT em processamento. Tente novamente.||");
+        QTest::newRow("AssociarAssinatura")
+            << F::AssociarAssinatura << 999998 << QList<MfeArg>{cod, QByteArray("1"), QByteArray("2")}
+            << QByteArray("999998|13098|SAT em processamento. Tente novamente.||");
+    }
+    void busyTextAtTheDeadline() {
+        QFETCH(MfeFunction, function);
+        QFETCH(int, numeroSessao);
+        QFETCH(QList<MfeArg>, args);
+        const qint64 waitMs = mfeFunctionSpec(function).waitSeconds * 1000LL;
+        exchange_->setWaitOverride(std::nullopt);
+        exchange_->setRescanInterval(1ms);
+
+        // One millisecond before the method's deadline the wait goes on; at the deadline it ends.
+        bool deadlineReached = false;
+        whenWaiting([&] { clock_->advanceMSecs(waitMs - 1); });
+        whenWaiting(
+            [&] {
+                deadlineReached = true;
+                clock_->advanceMSecs(1);
+            },
+            50);
+        QTEST(exchange_->call(function, numeroSessao, args), "expected");
+        QVERIFY(deadlineReached);
+        QCOMPARE(QDir(input()).entryList(QDir::Files).size(), 1);  // the request stays
+    }
+
+    void answerIsTaken_data() {
+        QTest::addColumn<ResponseEncoding>("encoding");
+        QTest::addColumn<QString>("retorno");
+        QTest::addColumn<QByteArray>("expected");
+        const QString ativado =
+            QStringLiteral("018090|04000|Ativado corretamente|1000|SEFAZ: Autorização concedida");
+        QTest::newRow("UTF-8 with BOM and CRLF")
+            << ResponseEncoding::Utf8WithBom << ativado << ansi::fromUnicode(ativado);
+        QTest::newRow("UTF-16 with BOM")
+            << ResponseEncoding::Utf16LeWithBom << ativado << ansi::fromUnicode(ativado);
+        // Without a mark the UTF-8 bytes come through as they are, for the caller to re-read.
+        QTest::newRow("UTF-8 without BOM") << ResponseEncoding::Utf8 << ativado << ativado.toUtf8();
+        QTest::newRow("Windows-1252")
+            << ResponseEncoding::Windows1252 << ativado
+            << ansiText("018090|04000|Ativado corretamente|1000|SEFAZ: Autorização concedida");
+    }
+    void answerIsTaken() {
+        QFETCH(ResponseEncoding, encoding);
+        QFETCH(QString, retorno);
+        whenWaiting([&] { answer(retorno, encoding); });
+        QTEST(
+            exchange_->call(MfeFunction::AtivarSAT, 18090, {1, QByteArray("12345678"), QByteArray("1"), 35}),
+            "expected");
+        QCOMPARE(outputFiles(), QStringList());                    // the taken file is deleted
+        QCOMPARE(QDir(input()).entryList(QDir::Files).size(), 1);  // the request file is not
+    }
+
+    void identifierMatchesAsAnInteger_data() {
+        QTest::addColumn<QString>("answered");
+        QTest::newRow("same text") << kIdentificador;
+        QTest::newRow("more zeros") << "000" + kIdentificador;
+        QTest::newRow("padded other request") << QStringLiteral("0018090433");
+    }
+    void identifierMatchesAsAnInteger() {
+        QFETCH(QString, answered);
+        whenWaiting([&] {
+            QVERIFY(writeFile(outputFile(QStringLiteral("r.xml")),
+                              responseDocument(answered, QStringLiteral("ok|"))));
+        });
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 1, {}), QByteArray("ok|"));
+        QCOMPARE(outputFiles(), QStringList());
+    }
+
+    void errorAnswerIsTakenWhateverItsIdentifier() {
+        whenWaiting([&] {
+            QVERIFY(writeFile(
+                outputFile(QStringLiteral("erro.xml")),
+                responseDocument(QStringLiteral("00000007"), {}, QStringLiteral("Método inválido"))));
+        });
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 1, {}), ansiText("Método inválido"));
+        QCOMPARE(outputFiles(), QStringList());
+    }
+
+    // Files that are not the answer stay as they are, whether the answer comes or the deadline.
+    void otherFilesAreLeft_data() {
+        QTest::addColumn<QByteArray>("leftover");
+        QTest::addColumn<bool>("answerComes");
+        const QByteArray otherRequest =
+            responseDocument(QStringLiteral("00000007"), QStringLiteral("7|08000|||"));
+        const QByteArray emptyRetorno = responseDocument(kIdentificador, {});
+        const QByteArray malformed(
+            "\xEF\xBB\xBF<Integrador><Identificador><Valor>18090433</Valor></Identificador>"
+            "<Resposta><retorno>1|08000|</retorno>");
+        const QByteArray nested = responseDocument(kIdentificador, {})
+                                      .replace("<retorno></retorno>", "<retorno><x>1|08000|</x></retorno>");
+        for (bool comes : {true, false}) {
+            const char* suffix = comes ? ", answer comes" : ", deadline";
+            QTest::addRow("other request%s", suffix) << otherRequest << comes;
+            QTest::addRow("empty retorno%s", suffix) << emptyRetorno << comes;
+            QTest::addRow("malformed%s", suffix) << malformed << comes;
+            QTest::addRow("nested element%s", suffix) << nested << comes;
+        }
+    }
+    void otherFilesAreLeft() {
+        QFETCH(QByteArray, leftover);
+        QFETCH(bool, answerComes);
+        const QString path = outputFile(QStringLiteral("leftover.xml"));
+        QVERIFY(writeFile(path, leftover));
+        exchange_->setRescanInterval(1ms);  // look at the leftover again and again
+
+        whenWaiting(
+            [&] { answerComes ? answer(QStringLiteral("000005|08000|||")) : moveClockPastTheDeadline(); },
+            20);
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 5, {}),
+                 answerComes ? QByteArray("000005|08000|||")
+                             : QByteArray("000005|08098|SAT em processamento. Tente novamente.||"));
+        QCOMPARE(readFile(path), leftover);
+        QCOMPARE(outputFiles(), QStringList{QStringLiteral("leftover.xml")});
+    }
+
+    void fileWrittenInTwoStepsIsTakenOnceComplete() {
+        const QByteArray whole = responseDocument(kIdentificador, QStringLiteral("000009|08000|||"));
+        const qsizetype cut =
+            whole.indexOf("</Resposta>") + 11;  // the retorno is complete, the document is not
+        const QString path = outputFile(QStringLiteral("slow.xml"));
+        bool restWritten = false;
+        whenWaiting([&] { QVERIFY(writeFile(path, whole.left(cut))); });
+        whenWaiting(
+            [&] {
+                QVERIFY(QFile::exists(path));
+                QVERIFY(writeFile(path, whole.mid(cut), QIODevice::Append));
+                restWritten = true;
+            },
+            100);
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 9, {}), QByteArray("000009|08000|||"));
+        QVERIFY(restWritten);
+        QCOMPARE(outputFiles(), QStringList());
+    }
+
+    void missingInputFolderAnswersAtOnce() {
+        QVERIFY(QDir(input()).removeRecursively());
+        QVERIFY(writeFile(outputFile(QStringLiteral("r.xml")),
+                          responseDocument(kIdentificador, QStringLiteral("x|"))));
+        // A timer can only fire if the call waits; it would then also end that wait.
+        bool waited = false;
+        whenWaiting([&] {
+            waited = true;
+            moveClockPastTheDeadline();
+        });
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 1, {}),
+                 ansiText("Diretórios do Integrador não estão presentes.\n\r"
+                          "Verifique se o Integrador está devidamente instalado."));
+        QVERIFY(!waited);
+        QCOMPARE(outputFiles(), QStringList{QStringLiteral("r.xml")});
+    }
+
+    void missingOutputFolderLooksEmpty() {
+        QVERIFY(QDir(output()).removeRecursively());
+        whenWaiting([&] {
+            QVERIFY(QDir(root_->path()).mkpath(QStringLiteral("Output")));
+            answer(QStringLiteral("000001|08000|||"));
+        });
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 1, {}), QByteArray("000001|08000|||"));
+    }
+
+    void certificateFunctionIsNotOffered() {
+        const QByteArray text = exchange_->call(MfeFunction::ComunicarCertificadoICPBRASIL, 1,
+                                                {QByteArray("12345678"), QByteArray("cert")});
+        QVERIFY(!text.isEmpty());
+        QVERIFY(!text.contains('|'));
+        QCOMPARE(QDir(input()).entryList(QDir::Files), QStringList());
+    }
+
+    // The program calls from a worker thread while its window thread goes on.
+    void worksOnAWorkerThreadWithTheRealClock() {
+        IntegradorExchange exchange(root_->path());
+        exchange.setWaitOverride(30s);
+        QByteArray answered, timedOut;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            answered = exchange.call(MfeFunction::ConsultarSAT, 77, {});
+            exchange.setWaitOverride(50ms);
+            timedOut = exchange.call(MfeFunction::ConsultarSAT, 78, {});
+        }));
+        int windowTicks = 0;
+        bool answeredOnce = false;
+        QTimer window;
+        connect(&window, &QTimer::timeout, this, [&] {
+            ++windowTicks;
+            if (!answeredOnce && !pendingRequestIdentifier(input()).isEmpty()) {
+                answer(QStringLiteral("000077|08000|||"));
+                answeredOnce = true;
+            }
+        });
+        window.start(2);
+        QEventLoop loop;
+        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        loop.exec();
+        QCOMPARE(answered, QByteArray("000077|08000|||"));
+        QCOMPARE(timedOut, QByteArray("000078|08098|SAT em processamento. Tente novamente.||"));
+        QVERIFY(windowTicks > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIntegradorExchange)
+#include "test_integrador_exchange.moc"
