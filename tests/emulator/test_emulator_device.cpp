@@ -296,10 +296,8 @@ private slots:
             {"ConfigurarInterfaceDeRede", d.raw(F::ConfigurarInterfaceDeRede, {kCode, dhcpConfig()}), 5},
             {"TrocarCodigoDeAtivacao",
              d.raw(F::TrocarCodigoDeAtivacao, {kCode, 1, std::string("outro-codigo"), std::string("outro-codigo")}), 5},
-            {"busy answer of a sale", QString(), 0},
         };
         for (const Expect& e : expected) {
-            if (e.fields == 0) continue;
             const CamposRetorno campos(e.answer);
             QVERIFY2(campos.size() == e.fields,
                      qPrintable(QStringLiteral("%1: %2 fields").arg(QLatin1String(e.what)).arg(campos.size())));
