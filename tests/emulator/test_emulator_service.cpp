@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTest>
 #include <chrono>
 
@@ -272,10 +271,11 @@ private slots:
         QTemporaryDir programFolder;
         QCOMPARE(integradorRoot(QStringLiteral("/choice"), programFolder.path()), QStringLiteral("/choice"));
         QVERIFY(!integradorRoot(QString(), programFolder.path()).isEmpty());
-        {
-            QSettings ini(programFolder.filePath(QStringLiteral("mfe-kodra.ini")), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("INTEGRADOR/DIRETORIO"), programFolder.filePath(QStringLiteral("Pastas")));
-        }
+        QFile ini(programFolder.filePath(QStringLiteral("mfe-kodra.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[integrador]\r\ndiretorio=" +
+                  QFile::encodeName(programFolder.filePath(QStringLiteral("Pastas"))) + "\r\n");
+        ini.close();
         QCOMPARE(integradorRoot(QString(), programFolder.path()), programFolder.filePath(QStringLiteral("Pastas")));
         QCOMPARE(integradorRoot(QStringLiteral("/choice"), programFolder.path()), QStringLiteral("/choice"));
     }
