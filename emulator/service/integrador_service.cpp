@@ -124,7 +124,10 @@ void IntegradorService::handle(const QString& fileName, bool lastChance, bool& d
                                                .arg(escapeXml(parsed.identifier), escapeXml(deviceText(reply.text)))});
             } else {
                 const QString retorno = deviceText(reply.text);
-                summary = retorno.section(u'|', 1, 1) + u' ' + retorno.section(u'|', 2, 2).left(60);
+                // Association, sale and cancellation carry a four-digit warning code before the message.
+                const QString second = retorno.section(u'|', 2, 2);
+                const bool cccc = second.size() == 4 && second.toInt() >= 0 && second.front().isDigit();
+                summary = retorno.section(u'|', 1, 1) + u' ' + retorno.section(u'|', cccc ? 3 : 2, cccc ? 3 : 2).left(60);
                 document = responseDocument(parsed.identifier, retorno);
             }
         }
