@@ -14,7 +14,7 @@
 namespace integrador_wait {
 
 Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
-                              const QDateTime& PrazoIntegrador, const Clock& clock) {
+                              const QDateTime& PrazoIntegrador, const Clock& clock, JudgedFiles* judged) {
     Pass pass;
     if (clock.now() >= PrazoIntegrador) {
         pass.outcome = Outcome::DeadlineReached;
@@ -25,6 +25,9 @@ Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
         dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& name : entries) {
         const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        const FileStamp stamp{info.size(), info.lastModified(), info.metadataChangeTime()};
+        if (judged && judged->value(path) == stamp) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             pass.unreadable.append(path);
@@ -40,12 +43,16 @@ Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
             continue;
         }
         const bool isError = !content->erro.isEmpty();
-        if (!isError && integrador_response::identifierValue(content->identificador) != identificador)
-            continue;
+        const bool ours =
+            isError || integrador_response::identifierValue(content->identificador) == identificador;
         const QString& resposta = isError ? content->erro : content->retorno;
-        // An empty answer counts as not yet arrived; a file that cannot be deleted is tried again
-        // later rather than taken twice.
-        if (resposta.isEmpty() || !QFile::remove(path)) continue;
+        if (!ours || resposta.isEmpty()) {
+            // Another request's answer, or an empty one that counts as not yet arrived: it stays.
+            if (judged) judged->insert(path, stamp);
+            continue;
+        }
+        // A file that cannot be deleted is tried again later rather than taken twice.
+        if (!QFile::remove(path)) continue;
         pass.outcome = Outcome::AnswerTaken;
         pass.RespostaIntegrador = resposta;
         return pass;
@@ -89,10 +96,11 @@ Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& Prazo
     };
 
     Pass result;
+    JudgedFiles judged;
     auto look = [&] {
         // Events already queued when the loop was told to quit still arrive: the outcome stands.
         if (result.outcome != Outcome::None) return;
-        result = AguardaRetornoIntegrador(outputDir, identificador, PrazoIntegrador, clock);
+        result = AguardaRetornoIntegrador(outputDir, identificador, PrazoIntegrador, clock, &judged);
         if (result.outcome != Outcome::None) {
             loop.quit();
             return;
@@ -105,7 +113,12 @@ Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& Prazo
     QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &changed, [&] { changed.start(); });
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &changed, [&] { changed.start(); });
     QObject::connect(&changed, &QTimer::timeout, &loop, look);
-    QObject::connect(&rescan, &QTimer::timeout, &loop, look);
+    // The periodic rescan reads every file again, so a file rewritten with an unchanged stamp
+    // is still seen within one interval.
+    QObject::connect(&rescan, &QTimer::timeout, &loop, [&] {
+        judged.clear();
+        look();
+    });
     QObject::connect(&deadline, &QTimer::timeout, &loop, look);
 
     // Watch before the first look, so that nothing written in between goes unnoticed.

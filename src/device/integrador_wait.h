@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -24,13 +25,26 @@ struct Pass {
     QStringList unreadable;
 };
 
+// How a file looked when it was found not to be the answer. A file whose stamp is unchanged has the
+// same content and need not be read again on a look prompted by a change: a crowded folder then
+// costs one listing per change. The periodic rescan still reads everything.
+struct FileStamp {
+    qint64 size = -1;
+    QDateTime modified;
+    QDateTime metadataChanged;
+    bool operator==(const FileStamp&) const = default;
+};
+using JudgedFiles = QHash<QString, FileStamp>;
+
 // One look at the output folder for the answer to request `identificador`. Every "*.xml" file is
 // read in listing order; the first that answers the request is taken: its identifier equals
 // `identificador` as an integer and its retorno is not empty, or it carries an error text
 // whatever its identifier. Only the taken file is deleted; files that cannot be read or parsed, or
-// whose answer is empty or belongs to another request, stay. A missing folder looks empty.
+// whose answer is empty or belongs to another request, stay. A missing folder looks empty. With
+// `judged`, files judged before and unchanged since are skipped, and newly judged ones are added.
 Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
-                              const QDateTime& PrazoIntegrador, const Clock& clock);
+                              const QDateTime& PrazoIntegrador, const Clock& clock,
+                              JudgedFiles* judged = nullptr);
 
 struct Options {
     // How often the folder is looked at even when no change was reported, in case the watcher

@@ -260,6 +260,21 @@ private slots:
         QCOMPARE(outputFiles(), QStringList());
     }
 
+    void fileRewrittenInPlaceIsReadAgain() {
+        // First another request's answer of the same size, then ours in the same file.
+        const QString path = outputFile(QStringLiteral("answer.xml"));
+        QVERIFY(
+            writeFile(path, responseDocument(QStringLiteral("18090434"), QStringLiteral("000003|08000|||"))));
+        exchange_->setRescanInterval(10ms);
+        whenWaiting(
+            [&] {
+                QVERIFY(writeFile(path, responseDocument(kIdentificador, QStringLiteral("000003|08000|||"))));
+            },
+            20);
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 3, {}), QByteArray("000003|08000|||"));
+        QCOMPARE(outputFiles(), QStringList());
+    }
+
     void missingInputFolderAnswersAtOnce() {
         QVERIFY(QDir(input()).removeRecursively());
         QVERIFY(writeFile(outputFile(QStringLiteral("r.xml")),
