@@ -16,8 +16,8 @@ int checkDigit(std::string_view digits) {
 }
 
 std::string build(const Parts& p) {
-    std::string key = text::zeroPad(p.cUF, 2) + p.yymm + p.cnpj + "59" + p.serialNumber + text::zeroPad(p.nCFe, 6) +
-                      text::zeroPad(p.cNF, 6);
+    std::string key = text::zeroPad(p.cUF, 2) + p.yymm + p.cnpj + "59" + p.serialNumber +
+                      text::zeroPad(p.nCFe, 6) + text::zeroPad(p.cNF, 6);
     key += char('0' + checkDigit(key));
     return key;
 }

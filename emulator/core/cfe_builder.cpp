@@ -51,21 +51,28 @@ std::string formatQuantity(double q) {
 Node signatureBlock(const std::string& signedId, const std::string& content) {
     Node sig{"Signature", {{"xmlns", "http://www.w3.org/2000/09/xmldsig#"}}, {}, {}};
     Node& info = sig.add("SignedInfo");
-    info.add("CanonicalizationMethod").setAttribute("Algorithm", "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-    info.add("SignatureMethod").setAttribute("Algorithm", "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
+    info.add("CanonicalizationMethod")
+        .setAttribute("Algorithm", "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
+    info.add("SignatureMethod")
+        .setAttribute("Algorithm", "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
     Node& ref = info.add("Reference");
     ref.setAttribute("URI", "#" + signedId);
     Node& transforms = ref.add("Transforms");
-    transforms.add("Transform").setAttribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
+    transforms.add("Transform")
+        .setAttribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
     transforms.add("Transform").setAttribute("Algorithm", "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
     ref.add("DigestMethod").setAttribute("Algorithm", "http://www.w3.org/2001/04/xmlenc#sha256");
     ref.add("DigestValue", pseudoSignature(content, 32));
     sig.add("SignatureValue", pseudoSignature("assinatura:" + content, 256));
-    sig.add("KeyInfo").add("X509Data").add("X509Certificate", pseudoSignature("certificado:" + signedId, 900));
+    sig.add("KeyInfo")
+        .add("X509Data")
+        .add("X509Certificate", pseudoSignature("certificado:" + signedId, 900));
     return sig;
 }
 
-std::string document(const Node& root) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml::serialize(root); }
+std::string document(const Node& root) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml::serialize(root);
+}
 
 Node ideFor(const Emission& e, const std::string& key, const std::string& shCnpj, const std::string& signAC,
             const std::string& qr, const std::string& till) {
@@ -87,8 +94,8 @@ Node ideFor(const Emission& e, const std::string& key, const std::string& shCnpj
 }
 
 std::string makeKey(const Emission& e) {
-    return access_key::build({e.state.cUF, e.timestamp.substr(2, 4), e.state.taxpayerCnpj, e.state.serialNumber,
-                              e.nCFe, e.cNF});
+    return access_key::build(
+        {e.state.cUF, e.timestamp.substr(2, 4), e.state.taxpayerCnpj, e.state.serialNumber, e.nCFe, e.cNF});
 }
 
 Result sale(const Node& cfe, const Emission& e) {
@@ -200,7 +207,8 @@ Result sale(const Node& cfe, const Emission& e) {
                     const bool pis = group.name == "PIS";
                     if (const auto aliquot = rate(pis ? "pPIS" : "pCOFINS")) {
                         const Node* base = detail.child("vBC");
-                        const double vBC = base ? decimal(text::trim(base->text), where + "/vBC") : double(vItem) / 100;
+                        const double vBC =
+                            base ? decimal(text::trim(base->text), where + "/vBC") : double(vItem) / 100;
                         const std::int64_t v = text::toCents(vBC * *aliquot);
                         detail.add(pis ? "vPIS" : "vCOFINS", text::formatCents(v));
                         (pis ? sumPis : sumCofins) += v;
@@ -235,7 +243,8 @@ Result sale(const Node& cfe, const Emission& e) {
     for (const Node* mp : payments) {
         const std::string cMP = required(*mp, "cMP", "pgto/MP");
         const std::string vMPText = required(*mp, "vMP", "pgto/MP");
-        if (cMP.size() != 2 || !text::allDigits(cMP)) throw Rejection{"Rejeicao: codigo do meio de pagamento invalido"};
+        if (cMP.size() != 2 || !text::allDigits(cMP))
+            throw Rejection{"Rejeicao: codigo do meio de pagamento invalido"};
         const std::int64_t vMP = text::toCents(decimal(vMPText, "pgto/MP/vMP"));
         if (vMP <= 0) throw Rejection{"Rejeicao: valor do meio de pagamento deve ser maior que zero"};
         paid += vMP;
@@ -257,9 +266,11 @@ Result sale(const Node& cfe, const Emission& e) {
     Node& infOut = root.add("infCFe");
     infOut.setAttribute("Id", "CFe" + r.key);
     infOut.setAttribute("versao", "0.07");
-    infOut.setAttribute("versaoDadosEnt", inf.attribute("versaoDadosEnt") ? *inf.attribute("versaoDadosEnt") : "0.07");
+    infOut.setAttribute("versaoDadosEnt",
+                        inf.attribute("versaoDadosEnt") ? *inf.attribute("versaoDadosEnt") : "0.07");
     infOut.setAttribute("versaoSB", "010500");
-    infOut.children.push_back(ideFor(e, r.key, shCnpj, signAC, r.qrSignature, text::zeroPad(std::stoi(till), 3)));
+    infOut.children.push_back(
+        ideFor(e, r.key, shCnpj, signAC, r.qrSignature, text::zeroPad(std::stoi(till), 3)));
 
     Node& emit = infOut.add("emit");
     emit.add("CNPJ", emitCnpj);
@@ -316,7 +327,8 @@ Result cancellation(const Node& saleCfe, const Node& cancInf, const Emission& e)
     Result r;
     r.key = makeKey(e);
     r.total = saleInf.child("total") ? saleInf.child("total")->childText("vCFe") : std::string();
-    if (const Node* dest = saleInf.child("dest")) r.customer = dest->child("CNPJ") ? dest->childText("CNPJ") : dest->childText("CPF");
+    if (const Node* dest = saleInf.child("dest"))
+        r.customer = dest->child("CNPJ") ? dest->childText("CNPJ") : dest->childText("CPF");
     r.qrSignature = pseudoSignature(r.key + "|" + e.timestamp + "|" + r.total + "|" + r.customer, 256);
 
     const std::string* saleId = saleInf.attribute("Id");
@@ -328,11 +340,13 @@ Result cancellation(const Node& saleCfe, const Node& cancInf, const Emission& e)
     const Node* saleIde = saleInf.child("ide");
     inf.add("dEmi", saleIde ? saleIde->childText("dEmi") : std::string());
     inf.add("hEmi", saleIde ? saleIde->childText("hEmi") : std::string());
-    inf.children.push_back(ideFor(e, r.key, shCnpj, signAC, r.qrSignature, text::zeroPad(std::stoi(till), 3)));
+    inf.children.push_back(
+        ideFor(e, r.key, shCnpj, signAC, r.qrSignature, text::zeroPad(std::stoi(till), 3)));
     if (const Node* emit = saleInf.child("emit")) inf.children.push_back(*emit);
     inf.children.push_back(saleInf.child("dest") ? *saleInf.child("dest") : Node{"dest", {}, {}, {}});
     inf.add("total").add("vCFe", r.total);
-    if (const Node* adic = cancInf.child("infAdic"); adic && !adic->children.empty()) inf.children.push_back(*adic);
+    if (const Node* adic = cancInf.child("infAdic"); adic && !adic->children.empty())
+        inf.children.push_back(*adic);
 
     const std::string signedPart = xml::serialize(inf);
     root.children.push_back(signatureBlock("CFe" + r.key, signedPart));
@@ -343,7 +357,9 @@ Result cancellation(const Node& saleCfe, const Node& cancInf, const Emission& e)
 
 }  // namespace
 
-const xml::Node* findCfe(const xml::Node& root) { return root.find("CFe"); }
+const xml::Node* findCfe(const xml::Node& root) {
+    return root.find("CFe");
+}
 
 Result buildSale(const xml::Node& cfe, const Emission& emission) {
     try {
@@ -355,7 +371,8 @@ Result buildSale(const xml::Node& cfe, const Emission& emission) {
     }
 }
 
-Result buildCancellation(const xml::Node& saleCfe, const xml::Node& cancellationInf, const Emission& emission) {
+Result buildCancellation(const xml::Node& saleCfe, const xml::Node& cancellationInf,
+                         const Emission& emission) {
     try {
         return cancellation(saleCfe, cancellationInf, emission);
     } catch (const Rejection& rejection) {

@@ -34,7 +34,8 @@ const xml::Node* findCfe(const xml::Node& root);
 Result buildSale(const xml::Node& cfe, const Emission& emission);
 
 // The cancellation of the stored sale, with the till data of the cancellation request.
-Result buildCancellation(const xml::Node& saleCfe, const xml::Node& cancellationInf, const Emission& emission);
+Result buildCancellation(const xml::Node& saleCfe, const xml::Node& cancellationInf,
+                         const Emission& emission);
 
 // A Base64 text of the given number of bytes derived from data; stands in for RSA signatures.
 std::string pseudoSignature(std::string_view data, std::size_t bytes);

@@ -42,7 +42,8 @@ public:
     std::string text(int column) {
         const void* data = sqlite3_column_blob(stmt_, column);
         const int size = sqlite3_column_bytes(stmt_, column);
-        return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+        return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                    : std::string();
     }
 
 private:
@@ -53,12 +54,13 @@ private:
 }  // namespace
 
 Database::Database(const std::string& path) : path_(path) {
-    const std::filesystem::path file = std::filesystem::u8path(path);
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));  // SQLite paths are UTF-8
     if (file.has_parent_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "sem memoria";
         sqlite3_close(db_);
@@ -69,13 +71,17 @@ Database::Database(const std::string& path) : path_(path) {
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("CREATE TABLE IF NOT EXISTS estado(chave TEXT PRIMARY KEY, valor BLOB NOT NULL)");
-    exec("CREATE TABLE IF NOT EXISTS sessoes(numero INTEGER PRIMARY KEY, resposta BLOB NOT NULL, "
-         "ordem INTEGER NOT NULL)");
-    exec("CREATE TABLE IF NOT EXISTS log(id INTEGER PRIMARY KEY AUTOINCREMENT, quando TEXT NOT NULL, "
-         "tipo TEXT NOT NULL, texto BLOB NOT NULL)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS sessoes(numero INTEGER PRIMARY KEY, resposta BLOB NOT NULL, "
+        "ordem INTEGER NOT NULL)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS log(id INTEGER PRIMARY KEY AUTOINCREMENT, quando TEXT NOT NULL, "
+        "tipo TEXT NOT NULL, texto BLOB NOT NULL)");
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    sqlite3_close(db_);
+}
 
 void Database::exec(const char* sql) {
     char* error = nullptr;
@@ -86,11 +92,19 @@ void Database::exec(const char* sql) {
     }
 }
 
-void Database::fail(const std::string& what) { throw std::runtime_error("SQLite (" + path_ + "): " + what); }
+void Database::fail(const std::string& what) {
+    throw std::runtime_error("SQLite (" + path_ + "): " + what);
+}
 
-void Database::begin() { exec("BEGIN IMMEDIATE"); }
-void Database::commit() { exec("COMMIT"); }
-void Database::rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+void Database::begin() {
+    exec("BEGIN IMMEDIATE");
+}
+void Database::commit() {
+    exec("COMMIT");
+}
+void Database::rollback() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 std::map<std::string, std::string> Database::loadState() {
     std::map<std::string, std::string> values;
@@ -100,8 +114,9 @@ std::map<std::string, std::string> Database::loadState() {
 }
 
 void Database::saveState(const std::map<std::string, std::string>& values) {
-    Statement q(db_, "INSERT INTO estado(chave, valor) VALUES(?1, ?2) "
-                     "ON CONFLICT(chave) DO UPDATE SET valor = excluded.valor");
+    Statement q(db_,
+                "INSERT INTO estado(chave, valor) VALUES(?1, ?2) "
+                "ON CONFLICT(chave) DO UPDATE SET valor = excluded.valor");
     for (const auto& [key, value] : values) {
         q.bind(1, key);
         q.bind(2, value);
@@ -118,8 +133,9 @@ std::optional<std::string> Database::sessionResponse(std::int32_t session) {
 }
 
 void Database::storeSession(std::int32_t session, const std::string& response) {
-    Statement q(db_, "INSERT OR REPLACE INTO sessoes(numero, resposta, ordem) "
-                     "VALUES(?1, ?2, (SELECT COALESCE(MAX(ordem), 0) + 1 FROM sessoes))");
+    Statement q(db_,
+                "INSERT OR REPLACE INTO sessoes(numero, resposta, ordem) "
+                "VALUES(?1, ?2, (SELECT COALESCE(MAX(ordem), 0) + 1 FROM sessoes))");
     q.bind(1, std::int64_t(session));
     q.bind(2, response);
     q.step();

@@ -24,8 +24,10 @@ constexpr ParamInfo kCancelamento[] = {
 constexpr ParamInfo kNumeroSessao[] = {{"codigoDeAtivacao", K::Text}, {"cNumeroDeSessao", K::Integer}};
 constexpr ParamInfo kAssinatura[] = {
     {"codigoDeAtivacao", K::Text}, {"cnpjValue", K::Text}, {"assinaturaCNPJs", K::Text}};
-constexpr ParamInfo kTrocaCodigo[] = {
-    {"codigoDeAtivacao", K::Text}, {"opcao", K::Integer}, {"novoCodigo", K::Text}, {"confNovoCodigo", K::Text}};
+constexpr ParamInfo kTrocaCodigo[] = {{"codigoDeAtivacao", K::Text},
+                                      {"opcao", K::Integer},
+                                      {"novoCodigo", K::Text},
+                                      {"confNovoCodigo", K::Text}};
 constexpr ParamInfo kRede[] = {{"codigoDeAtivacao", K::Text}, {"dadosConfiguracao", K::XmlText}};
 constexpr ParamInfo kAtivacao[] = {
     {"subComando", K::Integer}, {"codigoDeAtivacao", K::Text}, {"CNPJ", K::Text}, {"cUF", K::Integer}};
@@ -76,37 +78,56 @@ void applyFaultOverride(Fault& fault, int& delayMs) {
 }
 
 std::string busyText(const FunctionInfo& info, std::int32_t session) {
-    return detail::sessionField(session) + "|" + info.codePrefix + "098|" + (info.busyWithCccc ? "0000|" : "") +
-           "SAT em processamento. Tente novamente.||";
+    return detail::sessionField(session) + "|" + info.codePrefix + "098|" +
+           (info.busyWithCccc ? "0000|" : "") + "SAT em processamento. Tente novamente.||";
 }
 
 std::string dispatch(Function f, detail::Context& c) {
     using namespace detail;
     switch (f) {
-        case F::AtivarSAT: return ativarSAT(c);
-        case F::ComunicarCertificadoICPBRASIL: return comunicarCertificado(c);
-        case F::EnviarDadosVenda: return enviarDadosVenda(c);
-        case F::CancelarUltimaVenda: return cancelarUltimaVenda(c);
-        case F::ConsultarSAT: return consultarSAT(c);
-        case F::TesteFimAFim: return testeFimAFim(c);
-        case F::ConsultarStatusOperacional: return statusSat(c);
-        case F::ConsultarNumeroSessao: return consultarNumeroSessao(c);
-        case F::AssociarAssinatura: return associarAssinatura(c);
-        case F::AtualizarSoftwareSAT: return atualizarSoftware(c);
-        case F::ExtrairLogs: return extrairLogs(c);
-        case F::BloquearSAT: return bloquearSAT(c);
-        case F::DesbloquearSAT: return desbloquearSAT(c);
-        case F::TrocarCodigoDeAtivacao: return trocarCodigo(c);
-        case F::ConfigurarInterfaceDeRede: return configurarRede(c, false);
-        case F::ConfigurarInterfaceDeRedeMFE: return configurarRede(c, true);
-        case F::ConsultarStatusOperacionalMFE: return statusMfe(c);
+        case F::AtivarSAT:
+            return ativarSAT(c);
+        case F::ComunicarCertificadoICPBRASIL:
+            return comunicarCertificado(c);
+        case F::EnviarDadosVenda:
+            return enviarDadosVenda(c);
+        case F::CancelarUltimaVenda:
+            return cancelarUltimaVenda(c);
+        case F::ConsultarSAT:
+            return consultarSAT(c);
+        case F::TesteFimAFim:
+            return testeFimAFim(c);
+        case F::ConsultarStatusOperacional:
+            return statusSat(c);
+        case F::ConsultarNumeroSessao:
+            return consultarNumeroSessao(c);
+        case F::AssociarAssinatura:
+            return associarAssinatura(c);
+        case F::AtualizarSoftwareSAT:
+            return atualizarSoftware(c);
+        case F::ExtrairLogs:
+            return extrairLogs(c);
+        case F::BloquearSAT:
+            return bloquearSAT(c);
+        case F::DesbloquearSAT:
+            return desbloquearSAT(c);
+        case F::TrocarCodigoDeAtivacao:
+            return trocarCodigo(c);
+        case F::ConfigurarInterfaceDeRede:
+            return configurarRede(c, false);
+        case F::ConfigurarInterfaceDeRedeMFE:
+            return configurarRede(c, true);
+        case F::ConsultarStatusOperacionalMFE:
+            return statusMfe(c);
     }
     return {};
 }
 
 }  // namespace
 
-std::span<const FunctionInfo> functions() { return kFunctions; }
+std::span<const FunctionInfo> functions() {
+    return kFunctions;
+}
 
 const FunctionInfo& functionInfo(Function function) {
     for (const FunctionInfo& info : kFunctions)
@@ -135,9 +156,13 @@ Emulator::Emulator(const std::string& databasePath)
 
 Emulator::~Emulator() = default;
 
-std::string Emulator::databasePath() const { return db_->path(); }
+std::string Emulator::databasePath() const {
+    return db_->path();
+}
 
-void Emulator::setClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+void Emulator::setClock(std::function<std::time_t()> clock) {
+    clock_ = std::move(clock);
+}
 
 Reply Emulator::call(Function function, std::int32_t numeroSessao, const std::vector<Arg>& args) {
     const FunctionInfo& info = functionInfo(function);
@@ -152,11 +177,15 @@ Reply Emulator::call(Function function, std::int32_t numeroSessao, const std::ve
         applyFaultOverride(fault, delayMs);
         if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         switch (fault) {
-            case Fault::Busy: return {busyText(info, numeroSessao)};
-            case Fault::Silent: return {{}, true, false};
-            case Fault::Malformed: return {"\x01MFE: resposta corrompida \x02\x03", false, true};
+            case Fault::Busy:
+                return {busyText(info, numeroSessao)};
+            case Fault::Silent:
+                return {{}, true, false};
+            case Fault::Malformed:
+                return {"\x01MFE: resposta corrompida \x02\x03", false, true};
             case Fault::None:
-            case Fault::Truncated: break;
+            case Fault::Truncated:
+                break;
         }
 
         Transaction transaction(*db_);
@@ -171,12 +200,14 @@ Reply Emulator::call(Function function, std::int32_t numeroSessao, const std::ve
         if (fault == Fault::Truncated) response.resize(response.size() / 2);
         return {response};
     } catch (const std::exception& e) {
-        return {detail::sessionField(numeroSessao) + "|" + info.codePrefix + "099|Erro desconhecido: " + e.what() +
-                "||"};
+        return {detail::sessionField(numeroSessao) + "|" + info.codePrefix +
+                "099|Erro desconhecido: " + e.what() + "||"};
     }
 }
 
-DeviceState Emulator::state() { return DeviceState::fromMap(db_->loadState()); }
+DeviceState Emulator::state() {
+    return DeviceState::fromMap(db_->loadState());
+}
 
 void Emulator::factoryReset() {
     Transaction transaction(*db_);
@@ -231,24 +262,30 @@ std::string Context::timestamp() const {
            text::zeroPad(t.tm_hour, 2) + text::zeroPad(t.tm_min, 2) + text::zeroPad(t.tm_sec, 2);
 }
 
-std::string Context::date() const { return timestamp().substr(0, 8); }
+std::string Context::date() const {
+    return timestamp().substr(0, 8);
+}
 
 void Context::log(const std::string& line, bool error) const {
     db.appendLog({timestamp(), error ? "erro" : "info", line});
 }
 
 std::uint32_t Context::random(std::uint32_t range) const {
-    thread_local std::mt19937 generator{std::random_device{}() ^ static_cast<std::uint32_t>(std::time(nullptr))};
+    thread_local std::mt19937 generator{std::random_device{}() ^
+                                        static_cast<std::uint32_t>(std::time(nullptr))};
     return range == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, range - 1)(generator);
 }
 
-std::string sessionField(std::int32_t session) { return text::zeroPad(session, 6); }
+std::string sessionField(std::int32_t session) {
+    return text::zeroPad(session, 6);
+}
 
 std::string reply5(const Context& c, const std::string& code, const std::string& message) {
     return sessionField(c.session) + "|" + code + "|" + message + "||";
 }
 
-std::string reply6(const Context& c, const std::string& code, const std::string& cccc, const std::string& message) {
+std::string reply6(const Context& c, const std::string& code, const std::string& cccc,
+                   const std::string& message) {
     return sessionField(c.session) + "|" + code + "|" + cccc + "|" + message + "||";
 }
 

@@ -45,10 +45,10 @@ struct ParamInfo {
 
 struct FunctionInfo {
     Function function;
-    const char* name;              // exported symbol
-    const char* integradorMethod;  // null when the Integrador does not offer it
-    const char* codePrefix;        // "04" for AtivarSAT
-    bool busyWithCccc;             // sale and cancellation answers carry "0000" before the message
+    const char* name;                   // exported symbol
+    const char* integradorMethod;       // null when the Integrador does not offer it
+    const char* codePrefix;             // "04" for AtivarSAT
+    bool busyWithCccc;                  // sale and cancellation answers carry "0000" before the message
     std::span<const ParamInfo> params;  // after numeroSessao
 };
 
@@ -59,8 +59,8 @@ const FunctionInfo* findIntegradorMethod(std::string_view method);
 using Arg = std::variant<std::int32_t, std::string>;
 
 struct Reply {
-    std::string text;      // the response string
-    bool silent = false;   // fault mode: the service must not answer at all
+    std::string text;        // the response string
+    bool silent = false;     // fault mode: the service must not answer at all
     bool malformed = false;  // fault mode: the answer must not be readable
 };
 

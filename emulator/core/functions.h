@@ -31,7 +31,8 @@ struct Context {
 // "session|code|message|cod|mensagemSEFAZ" and the longer layouts built on it.
 std::string sessionField(std::int32_t session);
 std::string reply5(const Context& c, const std::string& code, const std::string& message);
-std::string reply6(const Context& c, const std::string& code, const std::string& cccc, const std::string& message);
+std::string reply6(const Context& c, const std::string& code, const std::string& cccc,
+                   const std::string& message);
 
 // The activation code check every protected command starts with; fills the answer on failure.
 bool codeAccepted(const Context& c, const std::string& code);

@@ -12,11 +12,14 @@ constexpr std::size_t kMinCode = 8;
 constexpr std::size_t kMaxCode = 32;
 constexpr std::size_t kSignatureLength = 344;
 
-bool codeShapeOk(const std::string& code) { return code.size() >= kMinCode && code.size() <= kMaxCode; }
+bool codeShapeOk(const std::string& code) {
+    return code.size() >= kMinCode && code.size() <= kMaxCode;
+}
 
 // A certificate request in PEM, Base64-encoded as the device hands it over.
 std::string makeCsr(const Context& c) {
-    std::string body = "MFE KODRA CSR|" + c.state.serialNumber + "|" + c.state.taxpayerCnpj + "|" + c.timestamp();
+    std::string body =
+        "MFE KODRA CSR|" + c.state.serialNumber + "|" + c.state.taxpayerCnpj + "|" + c.timestamp();
     while (body.size() < 180) body += char('A' + c.random(26));
     const std::string der = base64::encode(body);
     std::string pem = "-----BEGIN CERTIFICATE REQUEST-----\n";
@@ -28,8 +31,8 @@ std::string makeCsr(const Context& c) {
 bool isBase64Text(const std::string& s) {
     if (s.empty()) return false;
     for (const char ch : s) {
-        const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '+' ||
-                        ch == '/' || ch == '=';
+        const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                        ch == '+' || ch == '/' || ch == '=';
         if (!ok) return false;
     }
     return true;
@@ -74,7 +77,8 @@ std::string ativarSAT(Context& c) {
     s.activated = true;
     s.awaitingCertificate = false;
     s.blockState = kUnblocked;
-    c.log("Ativação concluída: CNPJ " + cnpj + ", UF " + text::ufAbbreviation(cUF) + ", certificado AC-SEFAZ emitido");
+    c.log("Ativação concluída: CNPJ " + cnpj + ", UF " + text::ufAbbreviation(cUF) +
+          ", certificado AC-SEFAZ emitido");
     return reply5(c, "04000", "Ativado corretamente") + "|" + makeCsr(c);
 }
 
@@ -100,7 +104,8 @@ std::string associarAssinatura(Context& c) {
     const std::string signature = text::trim(c.text(2));
     DeviceState& s = c.state;
     if (!codeAccepted(c, code)) return reply6(c, "13001", "0000", "Codigo de ativacao invalido");
-    if (cnpjValue.size() != 28 || !text::isCnpj(cnpjValue.substr(0, 14)) || !text::isCnpj(cnpjValue.substr(14)))
+    if (cnpjValue.size() != 28 || !text::isCnpj(cnpjValue.substr(0, 14)) ||
+        !text::isCnpj(cnpjValue.substr(14)))
         return reply6(c, "13004", "0000", "Erro de validacao do conteudo");
     if (cnpjValue.substr(14) != s.taxpayerCnpj)
         return reply6(c, "13007", "0000", "CNPJ do contribuinte difere daquele da parametrizacao de uso");
@@ -126,10 +131,13 @@ std::string bloquearSAT(Context& c) {
 std::string desbloquearSAT(Context& c) {
     if (!codeAccepted(c, c.text(0))) return reply5(c, "17001", "Codigo de ativacao invalido");
     switch (c.state.blockState) {
-        case kUnblocked: return reply5(c, "17005", "SAT ja desbloqueado");
+        case kUnblocked:
+            return reply5(c, "17005", "SAT ja desbloqueado");
         case kBlockedBySefaz:
-        case kBlockedForDeactivation: return reply5(c, "17003", "SAT bloqueado pela SEFAZ");
-        default: break;
+        case kBlockedForDeactivation:
+            return reply5(c, "17003", "SAT bloqueado pela SEFAZ");
+        default:
+            break;
     }
     c.state.blockState = kUnblocked;
     c.state.lastContact = c.timestamp();
@@ -156,7 +164,8 @@ std::string trocarCodigo(Context& c) {
     if (!codeShapeOk(novo)) return reply5(c, "18099", "Novo codigo fora do padrao (de 8 a 32 caracteres)");
     if (novo != confirmacao) return reply5(c, "18099", "Novo codigo e confirmacao diferentes");
     s.activationCode = novo;
-    c.log(opcao == 2 ? "Código de ativação alterado com o código de emergência" : "Código de ativação alterado");
+    c.log(opcao == 2 ? "Código de ativação alterado com o código de emergência"
+                     : "Código de ativação alterado");
     return reply5(c, "18000", "Codigo de ativacao alterado com sucesso");
 }
 

@@ -25,21 +25,24 @@ std::string configurarRede(Context& c, bool mfe) {
     }
     for (const std::string& config : configs) {
         const xml::ParseResult parsed = xml::parse(config);
-        const std::string problem = parsed.root ? network::check(*parsed.root, mfe) : "XML mal formado (" + parsed.error + ")";
+        const std::string problem =
+            parsed.root ? network::check(*parsed.root, mfe) : "XML mal formado (" + parsed.error + ")";
         if (!problem.empty()) {
             c.log("Configuração de rede recusada: " + problem, true);
             return reply5(c, "12002", "Dados fora do padrao a ser informado: " + problem);
         }
     }
     for (int i = 0; i < 4; ++i) {
-        std::string stored = i < static_cast<int>(configs.size()) ? configs[static_cast<std::size_t>(i)] : std::string();
+        std::string stored =
+            i < static_cast<int>(configs.size()) ? configs[static_cast<std::size_t>(i)] : std::string();
         std::string flat;
         for (const char ch : stored)
             if (ch != '\r' && ch != '\n') flat += ch;
         s.network[i] = flat;
     }
     const network::Lan lan = network::currentLan(s);
-    c.log("Rede configurada: " + lan.interfaceType + " " + lan.type + (lan.type == "IPFIX" ? " " + lan.ip : "") +
+    c.log("Rede configurada: " + lan.interfaceType + " " + lan.type +
+          (lan.type == "IPFIX" ? " " + lan.ip : "") +
           (configs.size() > 1 ? " e mais " + std::to_string(configs.size() - 1) + " interface(s)" : ""));
     return reply5(c, "12000", "Rede configurada com sucesso");
 }

@@ -12,7 +12,9 @@ namespace {
 const std::string kNoKey(44, '0');
 
 // Status and logs are what a technician reads before activating, when the device has no code yet.
-bool readAccess(const Context& c, const std::string& code) { return !c.state.activated || codeAccepted(c, code); }
+bool readAccess(const Context& c, const std::string& code) {
+    return !c.state.activated || codeAccepted(c, code);
+}
 
 std::string macFromSerial(const std::string& serial, const char* prefix) {
     const std::string d = serial.size() >= 6 ? serial.substr(serial.size() - 6) : std::string("000000");
@@ -24,7 +26,9 @@ std::string certificateExpiry(const std::string& activationDate) {
     return std::to_string(std::stoi(activationDate.substr(0, 4)) + 5) + activationDate.substr(4);
 }
 
-std::string memoryUsed(const DeviceState& s) { return std::to_string(64 + s.lastCfeNumber * 4) + " KBytes"; }
+std::string memoryUsed(const DeviceState& s) {
+    return std::to_string(64 + s.lastCfeNumber * 4) + " KBytes";
+}
 
 // Fields 5 to 27, shared by both layouts.
 std::vector<std::string> commonStatus(const Context& c) {
@@ -75,7 +79,9 @@ std::string guessCarrier(const std::string& apn) {
 
 }  // namespace
 
-std::string consultarSAT(Context& c) { return reply5(c, "08000", "SAT em operacao"); }
+std::string consultarSAT(Context& c) {
+    return reply5(c, "08000", "SAT em operacao");
+}
 
 std::string statusSat(Context& c) {
     if (!readAccess(c, c.text(0))) return reply5(c, "10001", "Codigo de ativacao invalido");
@@ -101,37 +107,37 @@ std::string statusMfe(Context& c) {
     const bool modem = !apn.empty();
     const std::string digits = s.serialNumber.size() >= 9 ? s.serialNumber : std::string(9, '0');
 
-    fields.push_back("2");                                  // 28 ambiente: testes
-    fields.push_back(text::zeroPad(s.cUF, 2));              // 29 UF (IBGE)
-    fields.push_back("3");                                  // 30 bateria externa: alto
-    fields.push_back("1");                                  // 31 alimentação: fonte externa
-    fields.push_back(channel);                              // 32 canal em uso
-    for (int i = 0; i < 4; ++i) {                           // 33-36 configurações
+    fields.push_back("2");                      // 28 ambiente: testes
+    fields.push_back(text::zeroPad(s.cUF, 2));  // 29 UF (IBGE)
+    fields.push_back("3");                      // 30 bateria externa: alto
+    fields.push_back("1");                      // 31 alimentação: fonte externa
+    fields.push_back(channel);                  // 32 canal em uso
+    for (int i = 0; i < 4; ++i) {               // 33-36 configurações
         std::string config = s.network[i];
         if (i == 0 && config.empty()) config = network::factoryConfig();
         fields.push_back(config.empty() ? "NA" : network::escaped(config));
     }
-    fields.push_back(modem ? guessCarrier(apn) : "NA");    // 37 operadora
-    fields.push_back(modem ? "3G" : "NA");                  // 38 tecnologia
+    fields.push_back(modem ? guessCarrier(apn) : "NA");            // 37 operadora
+    fields.push_back(modem ? "3G" : "NA");                         // 38 tecnologia
     fields.push_back(modem ? "8955" + digits + "0000012" : "NA");  // 39 SIMCARD 1
-    fields.push_back(modem ? "5585999990000" : "NA");       // 40 assinante SIMCARD 1
-    fields.push_back("");                                   // 41 SIMCARD 2
-    fields.push_back("");                                   // 42 assinante SIMCARD 2
-    fields.push_back("00000000000000");                     // 43 violação
-    fields.push_back("00000000000000");                     // 44 impacto
+    fields.push_back(modem ? "5585999990000" : "NA");              // 40 assinante SIMCARD 1
+    fields.push_back("");                                          // 41 SIMCARD 2
+    fields.push_back("");                                          // 42 assinante SIMCARD 2
+    fields.push_back("00000000000000");                            // 43 violação
+    fields.push_back("00000000000000");                            // 44 impacto
     fields.push_back(macFromSerial(s.serialNumber, "00:1B:4F:"));  // 45 MAC Ethernet
-    fields.push_back("00:00:00:00:00:00");                  // 46 MAC Wi-Fi: sem interface
-    fields.push_back("35" + digits + "0000");               // 47 IMEI
-    fields.push_back("-3.731862,-38.526670");               // 48 GPS
-    fields.push_back(c.timestamp());                        // 49
-    fields.push_back("15");                                 // 50
-    fields.push_back("-3.7319,-38.5267");                   // 51 LBS
-    fields.push_back(c.timestamp());                        // 52
-    fields.push_back("500");                                // 53
-    fields.push_back("7");                                  // 54 satélites
-    fields.push_back(modem ? "18" : "0");                   // 55 sinal celular
-    fields.push_back("0");                                  // 56 redes Wi-Fi
-    fields.push_back("0");                                  // 57 cupons pendentes
+    fields.push_back("00:00:00:00:00:00");                         // 46 MAC Wi-Fi: sem interface
+    fields.push_back("35" + digits + "0000");                      // 47 IMEI
+    fields.push_back("-3.731862,-38.526670");                      // 48 GPS
+    fields.push_back(c.timestamp());                               // 49
+    fields.push_back("15");                                        // 50
+    fields.push_back("-3.7319,-38.5267");                          // 51 LBS
+    fields.push_back(c.timestamp());                               // 52
+    fields.push_back("500");                                       // 53
+    fields.push_back("7");                                         // 54 satélites
+    fields.push_back(modem ? "18" : "0");                          // 55 sinal celular
+    fields.push_back("0");                                         // 56 redes Wi-Fi
+    fields.push_back("0");                                         // 57 cupons pendentes
     // The closing separator lets readers that take a field at the separator after it see field 57.
     return reply5(c, "10000", "Resposta com Sucesso") + join(fields) + "|";
 }
@@ -154,8 +160,8 @@ std::string extrairLogs(Context& c) {
 
     const std::string head = c.timestamp() + "|SAT|info|";
     const network::Lan lan = network::currentLan(s);
-    static const char* const kStates[] = {"DESBLOQUEADO", "BLOQUEIO SEFAZ", "BLOQUEIO CONTRIBUINTE", "BLOQUEIO AUTÔNOMO",
-                                          "BLOQUEIO PARA DESATIVAÇÃO"};
+    static const char* const kStates[] = {"DESBLOQUEADO", "BLOQUEIO SEFAZ", "BLOQUEIO CONTRIBUINTE",
+                                          "BLOQUEIO AUTÔNOMO", "BLOQUEIO PARA DESATIVAÇÃO"};
     const std::vector<std::string> superLog = {
         "================= SuperLog KODRA ==================",
         "Número de série: " + s.serialNumber,
@@ -165,8 +171,10 @@ std::string extrairLogs(Context& c) {
             (s.cUF ? text::ufAbbreviation(s.cUF) + " (" + std::to_string(s.cUF) + ")" : std::string("-")),
         std::string("Aplicativo comercial: ") +
             (s.associated ? "associado, software house " + s.softwareHouseCnpj : "não associado"),
-        std::string("Estado de operação: ") + (s.blockState >= 0 && s.blockState <= 4 ? kStates[s.blockState] : "?"),
-        "Último CF-e: " + (s.lastKey.empty() ? std::string("nenhum") : text::zeroPad(s.lastCfeNumber, 6) + " chave " + s.lastKey),
+        std::string("Estado de operação: ") +
+            (s.blockState >= 0 && s.blockState <= 4 ? kStates[s.blockState] : "?"),
+        "Último CF-e: " + (s.lastKey.empty() ? std::string("nenhum")
+                                             : text::zeroPad(s.lastCfeNumber, 6) + " chave " + s.lastKey),
         "Rede: " + lan.interfaceType + " " + lan.type + " IP " + lan.ip + ", comunicação com a SEFAZ normal",
         "Memória usada: " + memoryUsed(s) + " de 4 GBytes",
         "===================================================",

@@ -15,13 +15,15 @@ constexpr std::size_t kMaxSaleBytes = 1500 * 1024;
 constexpr std::int64_t kCancelWindowSeconds = 30 * 60;
 constexpr const char* kRejectionCccc = "1999";
 
-int nextNumber(const DeviceState& s) { return s.lastCfeNumber >= 999999 ? 1 : s.lastCfeNumber + 1; }
+int nextNumber(const DeviceState& s) {
+    return s.lastCfeNumber >= 999999 ? 1 : s.lastCfeNumber + 1;
+}
 
 // The 12-field answer of a sale or a cancellation.
 std::string documentReply(const Context& c, const std::string& code, const std::string& message,
                           const cfe::Result& doc) {
-    return reply6(c, code, "0000", message) + "|" + base64::encode(doc.xml) + "|" + c.timestamp() + "|CFe" + doc.key +
-           "|" + doc.total + "|" + doc.customer + "|" + doc.qrSignature;
+    return reply6(c, code, "0000", message) + "|" + base64::encode(doc.xml) + "|" + c.timestamp() + "|CFe" +
+           doc.key + "|" + doc.total + "|" + doc.customer + "|" + doc.qrSignature;
 }
 
 void recordDocument(Context& c, const cfe::Result& doc, int number) {
@@ -48,22 +50,29 @@ std::string enviarDadosVenda(Context& c) {
     if (!s.activated) return reply6(c, "06002", "0000", "SAT ainda nao ativado");
     if (!codeAccepted(c, code)) return reply6(c, "06001", "0000", "Codigo de ativacao invalido");
     switch (s.blockState) {
-        case kBlockedByTaxpayer: return reply6(c, "06006", "0000", "SAT bloqueado pelo contribuinte");
+        case kBlockedByTaxpayer:
+            return reply6(c, "06006", "0000", "SAT bloqueado pelo contribuinte");
         case kBlockedBySefaz:
-        case kBlockedForDeactivation: return reply6(c, "06007", "0000", "SAT bloqueado pela SEFAZ");
-        case kBlockedAutonomous: return reply6(c, "06008", "0000", "SAT bloqueado por falta de comunicacao");
-        default: break;
+        case kBlockedForDeactivation:
+            return reply6(c, "06007", "0000", "SAT bloqueado pela SEFAZ");
+        case kBlockedAutonomous:
+            return reply6(c, "06008", "0000", "SAT bloqueado por falta de comunicacao");
+        default:
+            break;
     }
     if (!s.associated) return reply6(c, "06003", "0000", "SAT nao vinculado ao AC");
-    if (data.size() > kMaxSaleBytes) return reply6(c, "06005", "0000", "Tamanho do CF-e-SAT superior a 1.500KB");
+    if (data.size() > kMaxSaleBytes)
+        return reply6(c, "06005", "0000", "Tamanho do CF-e-SAT superior a 1.500KB");
 
     const xml::ParseResult parsed = xml::parse(text::toUtf8(data));
     if (!parsed.root) {
         c.log("Venda rejeitada: XML mal formado (" + parsed.error + ")", true);
-        return reply6(c, "06010", kRejectionCccc, "Erro de validacao do conteudo: XML mal formado (" + parsed.error + ")");
+        return reply6(c, "06010", kRejectionCccc,
+                      "Erro de validacao do conteudo: XML mal formado (" + parsed.error + ")");
     }
     const xml::Node* cfeNode = cfe::findCfe(*parsed.root);
-    if (!cfeNode) return reply6(c, "06010", kRejectionCccc, "Erro de validacao do conteudo: elemento CFe ausente");
+    if (!cfeNode)
+        return reply6(c, "06010", kRejectionCccc, "Erro de validacao do conteudo: elemento CFe ausente");
     if (const xml::Node* inf = cfeNode->child("infCFe")) {
         if (const xml::Node* ide = inf->child("ide"); ide && ide->child("CNPJ") && ide->child("signAC")) {
             if (text::trim(ide->childText("CNPJ")) != s.softwareHouseCnpj ||
@@ -97,11 +106,15 @@ std::string cancelarUltimaVenda(Context& c) {
     DeviceState& s = c.state;
     if (!codeAccepted(c, code)) return reply6(c, "07001", "0000", "Codigo de ativacao invalido");
     switch (s.blockState) {
-        case kBlockedByTaxpayer: return reply6(c, "07003", "0000", "SAT bloqueado pelo contribuinte");
+        case kBlockedByTaxpayer:
+            return reply6(c, "07003", "0000", "SAT bloqueado pelo contribuinte");
         case kBlockedBySefaz:
-        case kBlockedForDeactivation: return reply6(c, "07004", "0000", "SAT bloqueado pela SEFAZ");
-        case kBlockedAutonomous: return reply6(c, "07005", "0000", "SAT bloqueado por falta de comunicacao");
-        default: break;
+        case kBlockedForDeactivation:
+            return reply6(c, "07004", "0000", "SAT bloqueado pela SEFAZ");
+        case kBlockedAutonomous:
+            return reply6(c, "07005", "0000", "SAT bloqueado por falta de comunicacao");
+        default:
+            break;
     }
     if (s.lastSaleKey.empty() || key != s.lastSaleKey) {
         c.log("Cancelamento recusado: a chave " + key + " não é a da última venda", true);
@@ -112,22 +125,28 @@ std::string cancelarUltimaVenda(Context& c) {
 
     const xml::ParseResult parsed = xml::parse(text::toUtf8(data));
     if (!parsed.root)
-        return reply6(c, "07007", kRejectionCccc, "Erro de validacao do conteudo: XML mal formado (" + parsed.error + ")");
+        return reply6(c, "07007", kRejectionCccc,
+                      "Erro de validacao do conteudo: XML mal formado (" + parsed.error + ")");
     const xml::Node* inf = parsed.root->name == "CFeCanc" ? parsed.root->child("infCFe") : nullptr;
-    if (!inf) return reply6(c, "07007", kRejectionCccc, "Erro de validacao do conteudo: elemento CFeCanc/infCFe ausente");
+    if (!inf)
+        return reply6(c, "07007", kRejectionCccc,
+                      "Erro de validacao do conteudo: elemento CFeCanc/infCFe ausente");
     const std::string* chCanc = inf->attribute("chCanc");
     if (!chCanc || stripPrefix(*chCanc) != key)
-        return reply6(c, "07007", kRejectionCccc, "Erro de validacao do conteudo: chCanc difere da chave informada");
+        return reply6(c, "07007", kRejectionCccc,
+                      "Erro de validacao do conteudo: chCanc difere da chave informada");
     if (const xml::Node* ide = inf->child("ide")) {
-        if (text::trim(ide->childText("CNPJ")) != s.softwareHouseCnpj || text::trim(ide->childText("signAC")) != s.signature)
-            return reply6(c, "07007", kRejectionCccc, "Erro de validacao do conteudo: vinculacao do AC nao confere");
+        if (text::trim(ide->childText("CNPJ")) != s.softwareHouseCnpj ||
+            text::trim(ide->childText("signAC")) != s.signature)
+            return reply6(c, "07007", kRejectionCccc,
+                          "Erro de validacao do conteudo: vinculacao do AC nao confere");
     }
 
     const xml::ParseResult sale = xml::parse(s.lastSaleXml);
     if (!sale.root) return reply6(c, "07099", "0000", "Erro desconhecido: CF-e da venda ilegivel na memoria");
     const int number = nextNumber(s);
-    const cfe::Result doc =
-        cfe::buildCancellation(*sale.root, *inf, {s, c.timestamp(), number, static_cast<int>(c.random(1000000))});
+    const cfe::Result doc = cfe::buildCancellation(
+        *sale.root, *inf, {s, c.timestamp(), number, static_cast<int>(c.random(1000000))});
     if (!doc.ok) return reply6(c, "07007", kRejectionCccc, "Erro de validacao do conteudo: " + doc.rejection);
     recordDocument(c, doc, number);
     c.log("CF-e de cancelamento " + text::zeroPad(number, 6) + " emitido: cancela a chave " + key);
@@ -147,7 +166,8 @@ std::string testeFimAFim(Context& c) {
     if (s.blockState != kUnblocked) return reply5(c, "09099", "SAT bloqueado");
 
     const xml::ParseResult parsed = xml::parse(text::toUtf8(data));
-    if (!parsed.root) return reply5(c, "09099", "Erro de validacao do conteudo: XML mal formado (" + parsed.error + ")");
+    if (!parsed.root)
+        return reply5(c, "09099", "Erro de validacao do conteudo: XML mal formado (" + parsed.error + ")");
     const xml::Node* cfeNode = cfe::findCfe(*parsed.root);
     if (!cfeNode) return reply5(c, "09099", "Erro de validacao do conteudo: elemento CFe ausente");
     // A test does not consume a CF-e number: it is signed with the next one and not kept.
@@ -160,8 +180,8 @@ std::string testeFimAFim(Context& c) {
     }
     s.lastContact = c.timestamp();
     c.log("Teste fim-a-fim concluído: CF-e de teste assinado e transmitido à SEFAZ");
-    return reply5(c, "09000", "Emitido com sucesso") + "|" + base64::encode(doc.xml) + "|" + c.timestamp() + "|" +
-           text::zeroPad(number, 6) + "|CFe" + doc.key;
+    return reply5(c, "09000", "Emitido com sucesso") + "|" + base64::encode(doc.xml) + "|" + c.timestamp() +
+           "|" + text::zeroPad(number, 6) + "|CFe" + doc.key;
 }
 
 }  // namespace mfe_emu::detail

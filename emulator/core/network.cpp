@@ -22,12 +22,13 @@ std::string check(const xml::Node& config, bool mfe) {
     auto value = [&](const char* name) { return text::trim(config.childText(name)); };
     const std::string tipoInter = value("tipoInter");
     const bool gprs = tipoInter == "GPR1" || tipoInter == "GPRS";
-    if (tipoInter != "ETHE" && tipoInter != "WIFI" && !(mfe && gprs)) return "tipoInter invalido (" + tipoInter + ")";
+    if (tipoInter != "ETHE" && tipoInter != "WIFI" && !(mfe && gprs))
+        return "tipoInter invalido (" + tipoInter + ")";
     if (tipoInter == "WIFI") {
         if (value("SSID").empty()) return "SSID ausente";
         const std::string seg = value("seg");
-        if (seg != "NONE" && seg != "WEP" && seg != "WPA-PERSONAL" && seg != "WPA-ENTERPRISE" && seg != "WPA2" &&
-            seg != "WPA")
+        if (seg != "NONE" && seg != "WEP" && seg != "WPA-PERSONAL" && seg != "WPA-ENTERPRISE" &&
+            seg != "WPA2" && seg != "WPA")
             return "seg invalido (" + seg + ")";
         if (seg != "NONE" && value("codigo").empty()) return "codigo da rede WIFI ausente";
     }
@@ -35,7 +36,8 @@ std::string check(const xml::Node& config, bool mfe) {
     if (tipoLan == "IPFIX") {
         for (const char* field : {"lanIP", "lanMask", "lanGW", "lanDNS1"})
             if (!isIpv4(value(field))) return std::string(field) + " invalido (" + value(field) + ")";
-        if (!value("lanDNS2").empty() && !isIpv4(value("lanDNS2"))) return "lanDNS2 invalido (" + value("lanDNS2") + ")";
+        if (!value("lanDNS2").empty() && !isIpv4(value("lanDNS2")))
+            return "lanDNS2 invalido (" + value("lanDNS2") + ")";
     } else if (tipoLan == "PPPoE" || tipoLan == "PPPOE") {
         if (value("usuario").empty()) return "usuario PPPoE ausente";
     } else if (tipoLan != "DHCP") {
@@ -100,7 +102,8 @@ std::string escaped(const std::string& configXml) {
 }
 
 std::string factoryConfig() {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"
+    return "<?xml version=\"1.0\" "
+           "encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"
            "<proxy>0</proxy></config>";
 }
 

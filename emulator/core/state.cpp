@@ -82,11 +82,16 @@ std::map<std::string, std::string> DeviceState::toMap() const {
 
 const char* faultName(Fault fault) {
     switch (fault) {
-        case Fault::None: return "nenhuma";
-        case Fault::Busy: return "ocupado";
-        case Fault::Silent: return "mudo";
-        case Fault::Truncated: return "truncada";
-        case Fault::Malformed: return "malformada";
+        case Fault::None:
+            return "nenhuma";
+        case Fault::Busy:
+            return "ocupado";
+        case Fault::Silent:
+            return "mudo";
+        case Fault::Truncated:
+            return "truncada";
+        case Fault::Malformed:
+            return "malformada";
     }
     return "nenhuma";
 }

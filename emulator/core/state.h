@@ -14,8 +14,13 @@ inline constexpr const char* kSoftwareVersion = "01.05.00";
 inline constexpr const char* kLayoutVersion = "00.07";
 
 // Block states as the status reports them.
-enum BlockState { kUnblocked = 0, kBlockedBySefaz = 1, kBlockedByTaxpayer = 2, kBlockedAutonomous = 3,
-                  kBlockedForDeactivation = 4 };
+enum BlockState {
+    kUnblocked = 0,
+    kBlockedBySefaz = 1,
+    kBlockedByTaxpayer = 2,
+    kBlockedAutonomous = 3,
+    kBlockedForDeactivation = 4
+};
 
 enum class Fault { None, Busy, Silent, Truncated, Malformed };
 
@@ -40,14 +45,14 @@ struct DeviceState {
     std::string network[4];
 
     int lastCfeNumber = 0;
-    std::string firstKey;      // first CF-e in memory (44 digits)
-    std::string lastKey;       // last CF-e issued (44 digits)
-    std::string lastCfeTime;   // AAAAMMDDhhmmss
-    std::string lastContact;   // AAAAMMDDhhmmss of the last call that reached the tax authority
+    std::string firstKey;     // first CF-e in memory (44 digits)
+    std::string lastKey;      // last CF-e issued (44 digits)
+    std::string lastCfeTime;  // AAAAMMDDhhmmss
+    std::string lastContact;  // AAAAMMDDhhmmss of the last call that reached the tax authority
 
     // The last sale, the only one that can be cancelled.
-    std::string lastSaleKey;   // 44 digits, empty when there is none or it was cancelled
-    std::string lastSaleXml;   // the signed CF-e (UTF-8)
+    std::string lastSaleKey;  // 44 digits, empty when there is none or it was cancelled
+    std::string lastSaleXml;  // the signed CF-e (UTF-8)
     std::string lastSaleTotal;
     std::int64_t lastSaleEpoch = 0;
 

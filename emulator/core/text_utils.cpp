@@ -13,7 +13,9 @@ bool allDigits(std::string_view s) {
 
 namespace {
 
-bool allSame(std::string_view s) { return s.find_first_not_of(s.front()) == std::string_view::npos; }
+bool allSame(std::string_view s) {
+    return s.find_first_not_of(s.front()) == std::string_view::npos;
+}
 
 int checkDigit(std::string_view digits, int firstWeight, bool cycle) {
     int sum = 0;
@@ -31,44 +33,74 @@ int checkDigit(std::string_view digits, int firstWeight, bool cycle) {
 
 bool isCnpj(std::string_view d) {
     if (d.size() != 14 || !allDigits(d) || allSame(d)) return false;
-    return checkDigit(d.substr(0, 12), 5, true) == d[12] - '0' && checkDigit(d.substr(0, 13), 6, true) == d[13] - '0';
+    return checkDigit(d.substr(0, 12), 5, true) == d[12] - '0' &&
+           checkDigit(d.substr(0, 13), 6, true) == d[13] - '0';
 }
 
 bool isCpf(std::string_view d) {
     if (d.size() != 11 || !allDigits(d) || allSame(d)) return false;
-    return checkDigit(d.substr(0, 9), 10, false) == d[9] - '0' && checkDigit(d.substr(0, 10), 11, false) == d[10] - '0';
+    return checkDigit(d.substr(0, 9), 10, false) == d[9] - '0' &&
+           checkDigit(d.substr(0, 10), 11, false) == d[10] - '0';
 }
 
 std::string ufAbbreviation(int code) {
     switch (code) {
-        case 11: return "RO";
-        case 12: return "AC";
-        case 13: return "AM";
-        case 14: return "RR";
-        case 15: return "PA";
-        case 16: return "AP";
-        case 17: return "TO";
-        case 21: return "MA";
-        case 22: return "PI";
-        case 23: return "CE";
-        case 24: return "RN";
-        case 25: return "PB";
-        case 26: return "PE";
-        case 27: return "AL";
-        case 28: return "SE";
-        case 29: return "BA";
-        case 31: return "MG";
-        case 32: return "ES";
-        case 33: return "RJ";
-        case 35: return "SP";
-        case 41: return "PR";
-        case 42: return "SC";
-        case 43: return "RS";
-        case 50: return "MS";
-        case 51: return "MT";
-        case 52: return "GO";
-        case 53: return "DF";
-        default: return {};
+        case 11:
+            return "RO";
+        case 12:
+            return "AC";
+        case 13:
+            return "AM";
+        case 14:
+            return "RR";
+        case 15:
+            return "PA";
+        case 16:
+            return "AP";
+        case 17:
+            return "TO";
+        case 21:
+            return "MA";
+        case 22:
+            return "PI";
+        case 23:
+            return "CE";
+        case 24:
+            return "RN";
+        case 25:
+            return "PB";
+        case 26:
+            return "PE";
+        case 27:
+            return "AL";
+        case 28:
+            return "SE";
+        case 29:
+            return "BA";
+        case 31:
+            return "MG";
+        case 32:
+            return "ES";
+        case 33:
+            return "RJ";
+        case 35:
+            return "SP";
+        case 41:
+            return "PR";
+        case 42:
+            return "SC";
+        case 43:
+            return "RS";
+        case 50:
+            return "MS";
+        case 51:
+            return "MT";
+        case 52:
+            return "GO";
+        case 53:
+            return "DF";
+        default:
+            return {};
     }
 }
 
@@ -152,7 +184,9 @@ std::optional<double> parseDecimal(std::string_view s) {
     return std::strtod(t.c_str(), nullptr);
 }
 
-std::int64_t toCents(double value) { return std::llround(value * 100.0); }
+std::int64_t toCents(double value) {
+    return std::llround(value * 100.0);
+}
 
 std::string formatCents(std::int64_t cents) {
     const bool negative = cents < 0;

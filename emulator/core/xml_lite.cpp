@@ -73,11 +73,13 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 
 bool isNameChar(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-' ||
-           u == '.' || u == ':' || u >= 0x80;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u == '-' || u == '.' || u == ':' || u >= 0x80;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 class Parser {
 public:
@@ -189,9 +191,12 @@ private:
                 }
                 for (const char d : digits) {
                     int v = -1;
-                    if (d >= '0' && d <= '9') v = d - '0';
-                    else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-                    else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
+                    if (d >= '0' && d <= '9')
+                        v = d - '0';
+                    else if (hex && d >= 'a' && d <= 'f')
+                        v = d - 'a' + 10;
+                    else if (hex && d >= 'A' && d <= 'F')
+                        v = d - 'A' + 10;
                     if (v < 0) {
                         error_ = "referencia de caractere invalida";
                         return false;
@@ -297,7 +302,8 @@ private:
                 node.children.push_back(std::move(child));
             } else {
                 const auto end = s_.find('<', pos_);
-                const std::string_view raw = s_.substr(pos_, end == std::string_view::npos ? s_.size() - pos_ : end - pos_);
+                const std::string_view raw =
+                    s_.substr(pos_, end == std::string_view::npos ? s_.size() - pos_ : end - pos_);
                 if (!decodeEntities(raw, node.text)) return false;
                 pos_ += raw.size();
             }
@@ -342,14 +348,23 @@ std::string escape(std::string_view text, bool forAttribute) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"':
-                if (forAttribute) out += "&quot;";
-                else out += c;
+            case '<':
+                out += "&lt;";
                 break;
-            default: out += c;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                if (forAttribute)
+                    out += "&quot;";
+                else
+                    out += c;
+                break;
+            default:
+                out += c;
         }
     }
     return out;

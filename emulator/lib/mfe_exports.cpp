@@ -19,7 +19,9 @@ namespace {
 using mfe_emu::Arg;
 using mfe_emu::Function;
 
-std::string text(const char* s) { return s ? std::string(s) : std::string(); }
+std::string text(const char* s) {
+    return s ? std::string(s) : std::string();
+}
 
 const char* run(Function function, std::int32_t session, std::vector<Arg> args) {
     thread_local std::string result;
@@ -28,33 +30,37 @@ const char* run(Function function, std::int32_t session, std::vector<Arg> args) 
     thread_local std::unique_ptr<mfe_emu::Emulator> emulator;
     try {
         const std::string path = mfe_emu::defaultDatabasePath();
-        if (!emulator || emulator->databasePath() != path) emulator = std::make_unique<mfe_emu::Emulator>(path);
+        if (!emulator || emulator->databasePath() != path)
+            emulator = std::make_unique<mfe_emu::Emulator>(path);
         result = emulator->call(function, session, args).text;
     } catch (const std::exception& e) {
         const auto& info = mfe_emu::functionInfo(function);
-        result = std::to_string(session) + "|" + info.codePrefix + "099|Erro desconhecido: " + e.what() + "||";
+        result =
+            std::to_string(session) + "|" + info.codePrefix + "099|Erro desconhecido: " + e.what() + "||";
     }
     return result.c_str();
 }
 
 }  // namespace
 
-MFE_EXPORT const char* AtivarSAT(std::int32_t numeroSessao, std::int32_t subComando, const char* codigoDeAtivacao,
-                                 const char* CNPJ, std::int32_t cUF) {
+MFE_EXPORT const char* AtivarSAT(std::int32_t numeroSessao, std::int32_t subComando,
+                                 const char* codigoDeAtivacao, const char* CNPJ, std::int32_t cUF) {
     return run(Function::AtivarSAT, numeroSessao, {subComando, text(codigoDeAtivacao), text(CNPJ), cUF});
 }
 
 MFE_EXPORT const char* ComunicarCertificadoICPBRASIL(std::int32_t numeroSessao, const char* codigoDeAtivacao,
                                                      const char* certificado) {
-    return run(Function::ComunicarCertificadoICPBRASIL, numeroSessao, {text(codigoDeAtivacao), text(certificado)});
+    return run(Function::ComunicarCertificadoICPBRASIL, numeroSessao,
+               {text(codigoDeAtivacao), text(certificado)});
 }
 
-MFE_EXPORT const char* EnviarDadosVenda(std::int32_t numeroSessao, const char* codigoDeAtivacao, const char* dadosVenda) {
+MFE_EXPORT const char* EnviarDadosVenda(std::int32_t numeroSessao, const char* codigoDeAtivacao,
+                                        const char* dadosVenda) {
     return run(Function::EnviarDadosVenda, numeroSessao, {text(codigoDeAtivacao), text(dadosVenda)});
 }
 
-MFE_EXPORT const char* CancelarUltimaVenda(std::int32_t numeroSessao, const char* codigoDeAtivacao, const char* chave,
-                                           const char* dadosCancelamento) {
+MFE_EXPORT const char* CancelarUltimaVenda(std::int32_t numeroSessao, const char* codigoDeAtivacao,
+                                           const char* chave, const char* dadosCancelamento) {
     return run(Function::CancelarUltimaVenda, numeroSessao,
                {text(codigoDeAtivacao), text(chave), text(dadosCancelamento)});
 }
@@ -63,7 +69,8 @@ MFE_EXPORT const char* ConsultarSAT(std::int32_t numeroSessao) {
     return run(Function::ConsultarSAT, numeroSessao, {});
 }
 
-MFE_EXPORT const char* TesteFimAFim(std::int32_t numeroSessao, const char* codigoDeAtivacao, const char* dadosVenda) {
+MFE_EXPORT const char* TesteFimAFim(std::int32_t numeroSessao, const char* codigoDeAtivacao,
+                                    const char* dadosVenda) {
     return run(Function::TesteFimAFim, numeroSessao, {text(codigoDeAtivacao), text(dadosVenda)});
 }
 
@@ -107,7 +114,8 @@ MFE_EXPORT const char* TrocarCodigoDeAtivacao(std::int32_t numeroSessao, const c
 
 MFE_EXPORT const char* ConfigurarInterfaceDeRede(std::int32_t numeroSessao, const char* codigoDeAtivacao,
                                                  const char* dadosConfiguracao) {
-    return run(Function::ConfigurarInterfaceDeRede, numeroSessao, {text(codigoDeAtivacao), text(dadosConfiguracao)});
+    return run(Function::ConfigurarInterfaceDeRede, numeroSessao,
+               {text(codigoDeAtivacao), text(dadosConfiguracao)});
 }
 
 MFE_EXPORT const char* ConfigurarInterfaceDeRedeMFE(std::int32_t numeroSessao, const char* codigoDeAtivacao,
@@ -116,6 +124,7 @@ MFE_EXPORT const char* ConfigurarInterfaceDeRedeMFE(std::int32_t numeroSessao, c
                {text(codigoDeAtivacao), text(dadosConfiguracao)});
 }
 
-MFE_EXPORT const char* ConsultarStatusOperacionalMFE(std::int32_t numeroSessao, const char* codigoDeAtivacao) {
+MFE_EXPORT const char* ConsultarStatusOperacionalMFE(std::int32_t numeroSessao,
+                                                     const char* codigoDeAtivacao) {
     return run(Function::ConsultarStatusOperacionalMFE, numeroSessao, {text(codigoDeAtivacao)});
 }

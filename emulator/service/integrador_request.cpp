@@ -74,7 +74,8 @@ RequestParse parseIntegradorRequest(const QByteArray& bytes) {
         }
     }
     if (xml.hasError()) {
-        result.error = QStringLiteral("XML mal formado (linha %1: %2)").arg(xml.lineNumber()).arg(xml.errorString());
+        result.error =
+            QStringLiteral("XML mal formado (linha %1: %2)").arg(xml.lineNumber()).arg(xml.errorString());
         return result;
     }
     if (request.method.isEmpty()) {
@@ -127,7 +128,8 @@ std::optional<DeviceCommand> toDeviceCommand(const IntegradorRequest& request, Q
         }
         // Texts reach the device in the ANSI code page, as through the driver library; XML
         // documents keep every character as UTF-8.
-        const QByteArray bytes = param.kind == mfe_emu::ArgKind::XmlText ? value->toUtf8() : ansi::fromUnicode(*value);
+        const QByteArray bytes =
+            param.kind == mfe_emu::ArgKind::XmlText ? value->toUtf8() : ansi::fromUnicode(*value);
         command.args.emplace_back(bytes.toStdString());
     }
     return command;

@@ -21,10 +21,14 @@ QString escapeXml(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'<') out += QStringLiteral("&lt;");
-        else if (c == u'>') out += QStringLiteral("&gt;");
-        else if (c == u'&') out += QStringLiteral("&amp;");
-        else out += c;
+        if (c == u'<')
+            out += QStringLiteral("&lt;");
+        else if (c == u'>')
+            out += QStringLiteral("&gt;");
+        else if (c == u'&')
+            out += QStringLiteral("&amp;");
+        else
+            out += c;
     }
     return out;
 }
@@ -51,8 +55,12 @@ IntegradorService::IntegradorService(const QString& root, const QString& databas
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { processPending(); });
 }
 
-QString IntegradorService::inputFolder() const { return root_.filePath(QStringLiteral("Input")); }
-QString IntegradorService::outputFolder() const { return root_.filePath(QStringLiteral("Output")); }
+QString IntegradorService::inputFolder() const {
+    return root_.filePath(QStringLiteral("Input"));
+}
+QString IntegradorService::outputFolder() const {
+    return root_.filePath(QStringLiteral("Output"));
+}
 
 bool IntegradorService::start() {
     if (!root_.mkpath(QStringLiteral("Input")) || !root_.mkpath(QStringLiteral("Output"))) return false;
@@ -65,8 +73,8 @@ bool IntegradorService::start() {
 int IntegradorService::processPending(bool force) {
     if (!emulator_) return 0;
     const QDir input(inputFolder());
-    const QFileInfoList entries =
-        input.entryInfoList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files, QDir::Time | QDir::Reversed);
+    const QFileInfoList entries = input.entryInfoList({QStringLiteral("*.xml"), QStringLiteral("*.XML")},
+                                                      QDir::Files, QDir::Time | QDir::Reversed);
     QHash<QString, Seen> stillThere;
     int handled = 0;
     for (const QFileInfo& entry : entries) {
@@ -77,6 +85,11 @@ int IntegradorService::processPending(bool force) {
             seen.size = entry.size();
             seen.modifiedMs = modified;
             seen.unchanged.start();
+        }
+        const QString identity = name + u'|' + QString::number(seen.size) + u'|' + QString::number(modified);
+        if (answered_.contains(identity)) {
+            stillThere.insert(name, seen);
+            continue;
         }
         bool done = false;
         if (force || seen.unchanged.elapsed() >= kSettleMs)
@@ -105,7 +118,8 @@ void IntegradorService::handle(const QString& fileName, bool lastChance, bool& d
         // A file caught half-written does not parse yet; give its writer time before refusing it.
         if (!lastChance && !bytes.contains("</Integrador>")) return;
         summary = QStringLiteral("erro: ") + parsed.error;
-        document = errorDocument(parsed.identifier, QStringLiteral("Arquivo de requisicao invalido: ") + parsed.error);
+        document = errorDocument(parsed.identifier,
+                                 QStringLiteral("Arquivo de requisicao invalido: ") + parsed.error);
     } else {
         QString error;
         const auto command = toDeviceCommand(*parsed.request, error);
@@ -113,27 +127,34 @@ void IntegradorService::handle(const QString& fileName, bool lastChance, bool& d
             summary = QStringLiteral("erro: ") + error;
             document = errorDocument(parsed.identifier, error);
         } else {
-            const mfe_emu::Reply reply = emulator_->call(command->function, command->numeroSessao, command->args);
+            const mfe_emu::Reply reply =
+                emulator_->call(command->function, command->numeroSessao, command->args);
             if (reply.silent) {
                 summary = QStringLiteral("sem resposta (falha simulada: mudo)");
             } else if (reply.malformed) {
                 summary = QStringLiteral("resposta malformada (falha simulada)");
-                document = withBomAndCrlf({QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
-                                           QStringLiteral("<Integrador><Identificador><Valor>%1</Valor></Identificador>"
-                                                          "<Resposta><retorno>%2")
-                                               .arg(escapeXml(parsed.identifier), escapeXml(deviceText(reply.text)))});
+                document = withBomAndCrlf(
+                    {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                     QStringLiteral("<Integrador><Identificador><Valor>%1</Valor></Identificador>"
+                                    "<Resposta><retorno>%2")
+                         .arg(escapeXml(parsed.identifier), escapeXml(deviceText(reply.text)))});
             } else {
                 const QString retorno = deviceText(reply.text);
                 // Association, sale and cancellation carry a four-digit warning code before the message.
                 const QString second = retorno.section(u'|', 2, 2);
                 const bool cccc = second.size() == 4 && second.toInt() >= 0 && second.front().isDigit();
-                summary = retorno.section(u'|', 1, 1) + u' ' + retorno.section(u'|', cccc ? 3 : 2, cccc ? 3 : 2).left(60);
+                summary = retorno.section(u'|', 1, 1) + u' ' +
+                          retorno.section(u'|', cccc ? 3 : 2, cccc ? 3 : 2).left(60);
                 document = responseDocument(parsed.identifier, retorno);
             }
         }
     }
     if (!document.isEmpty() && !writeAnswer(fileName, document)) return;
-    QFile::remove(path);
+    if (!QFile::remove(path)) {
+        const QFileInfo info(path);
+        answered_.insert(fileName + u'|' + QString::number(info.size()) + u'|' +
+                         QString::number(info.lastModified().toMSecsSinceEpoch()));
+    }
     done = true;
     emit requestHandled(fileName, summary);
 }

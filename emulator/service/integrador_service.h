@@ -5,6 +5,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -50,4 +51,6 @@ private:
     QFileSystemWatcher watcher_;
     QTimer poll_;
     QHash<QString, Seen> seen_;
+    // Requests answered but not deleted (the folder refused it): never answered twice.
+    QSet<QString> answered_;
 };

@@ -19,22 +19,24 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral(
         "Integrador emulado: responde as requisicoes de <raiz>/Input em <raiz>/Output com o MFE emulado."));
     parser.addHelpOption();
-    const QCommandLineOption dirOption({QStringLiteral("d"), QStringLiteral("dir")},
-                                       QStringLiteral("Pasta raiz do Integrador (padrao: INTEGRADOR/DIRETORIO de "
-                                                      "mfe-kodra.ini ao lado do programa, ou ~/Integrador)."),
-                                       QStringLiteral("raiz"));
-    const QCommandLineOption dbOption(QStringLiteral("db"),
-                                      QStringLiteral("Banco de dados do MFE emulado (padrao: MFE_EMULADOR_DB ou a "
-                                                     "pasta de dados do usuario)."),
-                                      QStringLiteral("arquivo"));
+    const QCommandLineOption dirOption(
+        {QStringLiteral("d"), QStringLiteral("dir")},
+        QStringLiteral("Pasta raiz do Integrador (padrao: INTEGRADOR/DIRETORIO de "
+                       "mfe-kodra.ini ao lado do programa, ou ~/Integrador)."),
+        QStringLiteral("raiz"));
+    const QCommandLineOption dbOption(
+        QStringLiteral("db"),
+        QStringLiteral("Banco de dados do MFE emulado (padrao: MFE_EMULADOR_DB ou a "
+                       "pasta de dados do usuario)."),
+        QStringLiteral("arquivo"));
     const QCommandLineOption onceOption(QStringLiteral("uma-vez"),
                                         QStringLiteral("Responde as requisicoes presentes e termina."));
     parser.addOptions({dirOption, dbOption, onceOption});
     parser.process(app);
 
     const QString root = integradorRoot(parser.value(dirOption), QCoreApplication::applicationDirPath());
-    const QString database =
-        parser.isSet(dbOption) ? parser.value(dbOption) : QString::fromStdString(mfe_emu::defaultDatabasePath());
+    const QString database = parser.isSet(dbOption) ? parser.value(dbOption)
+                                                    : QString::fromStdString(mfe_emu::defaultDatabasePath());
 
     QTextStream out(stdout);
     IntegradorService service(root, database);
@@ -48,10 +50,11 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << "Nao foi possivel abrir o banco de dados do MFE emulado: " << e.what() << "\n";
         return 1;
     }
-    QObject::connect(&service, &IntegradorService::requestHandled, [&out](const QString& file, const QString& summary) {
-        out << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) << "  " << file << "  ->  " << summary
-            << Qt::endl;
-    });
+    QObject::connect(&service, &IntegradorService::requestHandled,
+                     [&out](const QString& file, const QString& summary) {
+                         out << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) << "  "
+                             << file << "  ->  " << summary << Qt::endl;
+                     });
 
     if (parser.isSet(onceOption)) {
         // Every file present counts as complete.

@@ -27,15 +27,19 @@ void usage(std::ostream& out) {
            "O banco de dados é MFE_EMULADOR_DB quando definido; senão "
         << mfe_emu::defaultDatabasePath()
         << ".\n"
-           "MFE_EMULADOR_FALHA (por exemplo \"ocupado\" ou \"atraso=500,truncada\") sobrepõe o modo gravado.\n";
+           "MFE_EMULADOR_FALHA (por exemplo \"ocupado\" ou \"atraso=500,truncada\") sobrepõe o modo "
+           "gravado.\n";
 }
 
-const char* yesNo(bool value) { return value ? "sim" : "não"; }
+const char* yesNo(bool value) {
+    return value ? "sim" : "não";
+}
 
 void showState(mfe_emu::Emulator& emulator) {
     const mfe_emu::DeviceState s = emulator.state();
-    static const char* const kBlock[] = {"desbloqueado", "bloqueado pela SEFAZ", "bloqueado pelo contribuinte",
-                                         "bloqueio autônomo", "bloqueado para desativação"};
+    static const char* const kBlock[] = {"desbloqueado", "bloqueado pela SEFAZ",
+                                         "bloqueado pelo contribuinte", "bloqueio autônomo",
+                                         "bloqueado para desativação"};
     std::cout << "Banco de dados ........ " << emulator.databasePath() << "\n"
               << "Número de série ....... " << s.serialNumber << "\n"
               << "Versão do SB .......... " << mfe_emu::kSoftwareVersion << "\n"
@@ -56,8 +60,10 @@ void showState(mfe_emu::Emulator& emulator) {
               << "Última chave .......... " << (s.lastKey.empty() ? "-" : s.lastKey) << "\n"
               << "Venda cancelável ...... " << (s.lastSaleKey.empty() ? "-" : s.lastSaleKey) << "\n";
     for (int i = 0; i < 4; ++i)
-        if (!s.network[i].empty()) std::cout << "Rede " << i + 1 << " ................ " << s.network[i] << "\n";
-    std::cout << "Modo de falha ......... " << mfe_emu::faultName(s.fault) << ", atraso " << s.delayMs << " ms\n";
+        if (!s.network[i].empty())
+            std::cout << "Rede " << i + 1 << " ................ " << s.network[i] << "\n";
+    std::cout << "Modo de falha ......... " << mfe_emu::faultName(s.fault) << ", atraso " << s.delayMs
+              << " ms\n";
     if (const char* overridden = std::getenv("MFE_EMULADOR_FALHA"); overridden && *overridden)  // NOLINT
         std::cout << "  (MFE_EMULADOR_FALHA=" << overridden << " sobrepõe o modo gravado)\n";
 }

@@ -26,33 +26,41 @@ inline std::string saleXml(const std::string& items, const std::string& payment 
                            const std::string& sh = kShCnpj, const std::string& signature = kSignature,
                            const std::string& dest = "<dest/>") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\"><ide><CNPJ>" + sh +
-           "</CNPJ><signAC>" + signature + "</signAC><numeroCaixa>099</numeroCaixa></ide><emit><CNPJ>" + kCnpj +
-           "</CNPJ><IE>000000000000</IE><cRegTribISSQN>1</cRegTribISSQN><indRatISSQN>N</indRatISSQN></emit>" + dest +
-           items + "<total><vCFeLei12741>1.00</vCFeLei12741></total><pgto><MP><cMP>01</cMP><vMP>" + payment +
-           "</vMP></MP></pgto></infCFe></CFe>";
+           "</CNPJ><signAC>" + signature + "</signAC><numeroCaixa>099</numeroCaixa></ide><emit><CNPJ>" +
+           kCnpj +
+           "</CNPJ><IE>000000000000</IE><cRegTribISSQN>1</cRegTribISSQN><indRatISSQN>N</indRatISSQN></emit>" +
+           dest + items + "<total><vCFeLei12741>1.00</vCFeLei12741></total><pgto><MP><cMP>01</cMP><vMP>" +
+           payment + "</vMP></MP></pgto></infCFe></CFe>";
 }
 
 inline std::string item(int n, const std::string& name, const std::string& qCom, const std::string& vUnCom,
                         const std::string& extraProd = {}) {
-    return "<det nItem=\"" + std::to_string(n) + "\"><prod><cProd>00" + std::to_string(n) + "</cProd><xProd>" + name +
-           "</xProd><CFOP>5001</CFOP><uCom>UN</uCom><qCom>" + qCom + "</qCom><vUnCom>" + vUnCom +
-           "</vUnCom><indRegra>A</indRegra>" + extraProd +
-           "</prod><imposto><vItem12741>1.00</vItem12741><ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>12.00</pICMS>"
-           "</ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>10.00</vBC><pPIS>0.0600</pPIS></PISAliq></PIS><COFINS>"
-           "<COFINSAliq><CST>01</CST><vBC>10.00</vBC><pCOFINS>0.0400</pCOFINS></COFINSAliq></COFINS></imposto></det>";
+    return "<det nItem=\"" + std::to_string(n) + "\"><prod><cProd>00" + std::to_string(n) +
+           "</cProd><xProd>" + name + "</xProd><CFOP>5001</CFOP><uCom>UN</uCom><qCom>" + qCom +
+           "</qCom><vUnCom>" + vUnCom + "</vUnCom><indRegra>A</indRegra>" + extraProd +
+           "</prod><imposto><vItem12741>1.00</vItem12741><ICMS><ICMS00><Orig>0</Orig><CST>00</"
+           "CST><pICMS>12.00</pICMS>"
+           "</ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>10.00</vBC><pPIS>0.0600</pPIS></PISAliq></"
+           "PIS><COFINS>"
+           "<COFINSAliq><CST>01</CST><vBC>10.00</vBC><pCOFINS>0.0400</pCOFINS></COFINSAliq></COFINS></"
+           "imposto></det>";
 }
 
-inline std::string defaultSale() { return saleXml(item(1, "MiniPc Kodra", "1.0000", "654.320")); }
+inline std::string defaultSale() {
+    return saleXml(item(1, "MiniPc Kodra", "1.0000", "654.320"));
+}
 
 inline std::string cancellationXml(const std::string& chCanc, const std::string& sh = kShCnpj) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc><infCFe chCanc=\"" + chCanc + "\"><ide><CNPJ>" + sh +
-           "</CNPJ><signAC>" + kSignature +
-           "</signAC><numeroCaixa>099</numeroCaixa></ide><emit></emit><dest></dest><total></total><infAdic></infAdic>"
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc><infCFe chCanc=\"" + chCanc +
+           "\"><ide><CNPJ>" + sh + "</CNPJ><signAC>" + kSignature +
+           "</signAC><numeroCaixa>099</numeroCaixa></ide><emit></emit><dest></dest><total></total><infAdic></"
+           "infAdic>"
            "</infCFe></CFeCanc>";
 }
 
 inline std::string dhcpConfig() {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"
+    return "<?xml version=\"1.0\" "
+           "encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"
            "<proxy>0</proxy></config>";
 }
 
@@ -67,7 +75,9 @@ struct Device {
     QString raw(mfe_emu::Function f, std::vector<mfe_emu::Arg> args) {
         return QString::fromUtf8(emulator->call(f, ++session, args).text);
     }
-    QStringList call(mfe_emu::Function f, std::vector<mfe_emu::Arg> args) { return raw(f, std::move(args)).split(u'|'); }
+    QStringList call(mfe_emu::Function f, std::vector<mfe_emu::Arg> args) {
+        return raw(f, std::move(args)).split(u'|');
+    }
 
     void activate() { call(mfe_emu::Function::AtivarSAT, {1, kCode, kCnpj, kCuf}); }
     void associate() {

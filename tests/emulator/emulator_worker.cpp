@@ -20,7 +20,8 @@ int main(int argc, char* argv[]) {
     const std::string sale = emu_test::defaultSale();
     QTextStream out(stdout);
     for (int i = 0; i < count; ++i) {
-        const QString answer = QString::fromUtf8(enviar(firstSession + i, emu_test::kCode.c_str(), sale.c_str()));
+        const QString answer =
+            QString::fromUtf8(enviar(firstSession + i, emu_test::kCode.c_str(), sale.c_str()));
         out << answer.section(u'|', 1, 1) << ' ' << answer.section(u'|', 8, 8) << '\n';
     }
     return 0;

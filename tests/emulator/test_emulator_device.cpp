@@ -35,7 +35,8 @@ QString attributeOf(const QString& xml, const QString& element, const QString& a
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == element) return reader.attributes().value(attribute).toString();
+        if (reader.isStartElement() && reader.name() == element)
+            return reader.attributes().value(attribute).toString();
     }
     return {};
 }
@@ -56,8 +57,8 @@ private slots:
         QTest::addColumn<int>("expected");
         // Sums by hand: weights 2..9 from the right.
         QTest::newRow("all zeros") << QString(43, u'0') << 0;
-        QTest::newRow("last digit 1") << QString(42, u'0') + u'1' << 9;   // 1*2 = 2 -> 11-2
-        QTest::newRow("remainder 1 gives 0") << QString(42, u'0') + u'6' << 0;  // 12 % 11 = 1
+        QTest::newRow("last digit 1") << QString(42, u'0') + u'1' << 9;          // 1*2 = 2 -> 11-2
+        QTest::newRow("remainder 1 gives 0") << QString(42, u'0') + u'6' << 0;   // 12 % 11 = 1
         QTest::newRow("remainder 10 gives 1") << QString(42, u'0') + u'5' << 1;  // 10 % 11 = 10
         QTest::newRow("weight 9") << QString(35, u'0') + u'1' + QString(7, u'0') << 2;
         QTest::newRow("weights repeat after 9") << QString(34, u'0') + u'1' + QString(8, u'0') << 9;
@@ -123,16 +124,19 @@ private slots:
     void xmlReader_data() {
         QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("valor");  // text of Valor, or "!" when the document must be refused
-        QTest::newRow("entities") << QStringLiteral("<?xml version=\"1.0\"?><a><Valor>x &lt;&amp;&gt; &#233;&#xE9;</Valor></a>")
-                                  << QStringLiteral("x <&> éé");
+        QTest::newRow("entities")
+            << QStringLiteral("<?xml version=\"1.0\"?><a><Valor>x &lt;&amp;&gt; &#233;&#xE9;</Valor></a>")
+            << QStringLiteral("x <&> éé");
         QTest::newRow("split cdata") << QStringLiteral("<a><Valor><![CDATA[a]]]]><![CDATA[>b]]></Valor></a>")
                                      << QStringLiteral("a]]>b");
-        QTest::newRow("comment and attribute") << QStringLiteral("<a x='1'><!--int--><Valor>5</Valor></a>")
-                                               << QStringLiteral("5");
+        QTest::newRow("comment and attribute")
+            << QStringLiteral("<a x='1'><!--int--><Valor>5</Valor></a>") << QStringLiteral("5");
         QTest::newRow("unclosed") << QStringLiteral("<a><Valor>5</a>") << QStringLiteral("!");
-        QTest::newRow("bare ampersand") << QStringLiteral("<a><Valor>a & b</Valor></a>") << QStringLiteral("!");
+        QTest::newRow("bare ampersand")
+            << QStringLiteral("<a><Valor>a & b</Valor></a>") << QStringLiteral("!");
         QTest::newRow("two roots") << QStringLiteral("<a/><b/>") << QStringLiteral("!");
-        QTest::newRow("bare less-than") << QStringLiteral("<a><Valor>a < b</Valor></a>") << QStringLiteral("!");
+        QTest::newRow("bare less-than")
+            << QStringLiteral("<a><Valor>a < b</Valor></a>") << QStringLiteral("!");
     }
     void xmlReader() {
         QFETCH(QString, document);
@@ -150,9 +154,9 @@ private slots:
     void saleDocumentIsComputedFromTheItems() {
         Device d;
         d.associate();
-        const std::string sale =
-            saleXml(item(1, "Pão de queijo", "3.0000", "2.500") + item(2, "Café", "2.5000", "4.10", "<vDesc>0.25</vDesc>"),
-                    "50.00");
+        const std::string sale = saleXml(item(1, "Pão de queijo", "3.0000", "2.500") +
+                                             item(2, "Café", "2.5000", "4.10", "<vDesc>0.25</vDesc>"),
+                                         "50.00");
         const QStringList f = d.call(F::EnviarDadosVenda, {kCode, sale});
         QCOMPARE(f.size(), 12);
         QCOMPARE(f.at(1), QStringLiteral("06000"));
@@ -166,13 +170,15 @@ private slots:
         QVERIFY(wellFormed(cfe));
         QCOMPARE(attributeOf(cfe, QStringLiteral("infCFe"), QStringLiteral("Id")), f.at(8));
         QCOMPARE(elementText(cfe, QStringLiteral("nCFe")), QStringLiteral("000001"));
-        QCOMPARE(elementText(cfe, QStringLiteral("dEmi")) + elementText(cfe, QStringLiteral("hEmi")), f.at(7));
+        QCOMPARE(elementText(cfe, QStringLiteral("dEmi")) + elementText(cfe, QStringLiteral("hEmi")),
+                 f.at(7));
         QCOMPARE(elementText(cfe, QStringLiteral("xProd")), QStringLiteral("Pão de queijo"));
         QCOMPARE(elementText(cfe, QStringLiteral("vProd")), QStringLiteral("7.50"));
         QCOMPARE(elementText(cfe, QStringLiteral("vCFe")), QStringLiteral("17.50"));
         QCOMPARE(elementText(cfe, QStringLiteral("vTroco")), QStringLiteral("32.50"));
         QCOMPARE(elementText(cfe, QStringLiteral("vICMS")), QStringLiteral("0.90"));  // 12% of 7.50
-        QCOMPARE(elementText(cfe, QStringLiteral("nserieSAT")), QString::fromLatin1(mfe_emu::kDefaultSerialNumber));
+        QCOMPARE(elementText(cfe, QStringLiteral("nserieSAT")),
+                 QString::fromLatin1(mfe_emu::kDefaultSerialNumber));
         QCOMPARE(elementText(cfe, QStringLiteral("assinaturaQRCODE")), f.at(11));
         QVERIFY(cfe.contains(QStringLiteral("<Signature")));
 
@@ -193,13 +199,13 @@ private slots:
     void customerDocumentAndRejectionMessage() {
         Device d;
         d.associate();
-        const QStringList withCpf = d.call(
-            F::EnviarDadosVenda, {kCode, saleXml(item(1, "A", "1", "1.00"), "1.00", kShCnpj, kSignature,
-                                                 "<dest><CPF>52998224725</CPF></dest>")});
+        const QStringList withCpf =
+            d.call(F::EnviarDadosVenda, {kCode, saleXml(item(1, "A", "1", "1.00"), "1.00", kShCnpj,
+                                                        kSignature, "<dest><CPF>52998224725</CPF></dest>")});
         QCOMPARE(withCpf.at(10), QStringLiteral("52998224725"));
-        const QStringList badCpf = d.call(
-            F::EnviarDadosVenda, {kCode, saleXml(item(1, "A", "1", "1.00"), "1.00", kShCnpj, kSignature,
-                                                 "<dest><CPF>52998224724</CPF></dest>")});
+        const QStringList badCpf =
+            d.call(F::EnviarDadosVenda, {kCode, saleXml(item(1, "A", "1", "1.00"), "1.00", kShCnpj,
+                                                        kSignature, "<dest><CPF>52998224724</CPF></dest>")});
         QCOMPARE(badCpf.at(1), QStringLiteral("06010"));
         QVERIFY(badCpf.at(3).contains(QStringLiteral("CPF")));
     }
@@ -263,7 +269,8 @@ private slots:
             if (lines.at(i).contains(start)) startLine = i;
         QVERIFY(startLine >= 0);
         QVERIFY(lines.last().endsWith(end));
-        QVERIFY(log.contains(QStringLiteral("Número de série: ") + QString::fromLatin1(mfe_emu::kDefaultSerialNumber)));
+        QVERIFY(log.contains(QStringLiteral("Número de série: ") +
+                             QString::fromLatin1(mfe_emu::kDefaultSerialNumber)));
         QVERIFY(log.contains(QStringLiteral("Ativação concluída")));
     }
 
@@ -295,12 +302,15 @@ private slots:
             {"AtualizarSoftwareSAT", d.raw(F::AtualizarSoftwareSAT, {kCode}), 5},
             {"ConfigurarInterfaceDeRede", d.raw(F::ConfigurarInterfaceDeRede, {kCode, dhcpConfig()}), 5},
             {"TrocarCodigoDeAtivacao",
-             d.raw(F::TrocarCodigoDeAtivacao, {kCode, 1, std::string("outro-codigo"), std::string("outro-codigo")}), 5},
+             d.raw(F::TrocarCodigoDeAtivacao,
+                   {kCode, 1, std::string("outro-codigo"), std::string("outro-codigo")}),
+             5},
         };
         for (const Expect& e : expected) {
             const CamposRetorno campos(e.answer);
-            QVERIFY2(campos.size() == e.fields,
-                     qPrintable(QStringLiteral("%1: %2 fields").arg(QLatin1String(e.what)).arg(campos.size())));
+            QVERIFY2(
+                campos.size() == e.fields,
+                qPrintable(QStringLiteral("%1: %2 fields").arg(QLatin1String(e.what)).arg(campos.size())));
             QVERIFY2(QRegularExpression(QStringLiteral("^\\d{5}$")).match(campos.at(1)).hasMatch(), e.what);
             QVERIFY2(campos.at(1).endsWith(u"000"), qPrintable(e.answer.left(120)));
             QVERIFY2(!e.answer.contains(u'\n') && !e.answer.contains(u'\r'), e.what);
@@ -311,8 +321,10 @@ private slots:
         Device d;
         d.sell();
         const std::string fixedIp =
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>IPFIX</tipoLan>"
-            "<lanIP>10.1.2.3</lanIP><lanMask>255.255.0.0</lanMask><lanGW>10.1.0.1</lanGW><lanDNS1>10.1.0.2</lanDNS1>"
+            "<?xml version=\"1.0\" "
+            "encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>IPFIX</tipoLan>"
+            "<lanIP>10.1.2.3</lanIP><lanMask>255.255.0.0</lanMask><lanGW>10.1.0.1</lanGW><lanDNS1>10.1.0.2</"
+            "lanDNS1>"
             "<lanDNS2>10.1.0.3</lanDNS2><proxy>0</proxy></config>";
         d.call(F::ConfigurarInterfaceDeRede, {kCode, fixedIp});
         const mfe_emu::DeviceState state = d.emulator->state();
@@ -341,8 +353,10 @@ private slots:
         QCOMPARE(before.at(36), QStringLiteral("NA"));
 
         const std::string gprs =
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><tipoInter>GPR1</tipoInter><tipoLan>DHCP</tipoLan>"
-            "<proxy>0</proxy><prioridade>0</prioridade><usuario>u</usuario><senha>s</senha><phone>*99#</phone>"
+            "<?xml version=\"1.0\" "
+            "encoding=\"utf-8\"?><config><tipoInter>GPR1</tipoInter><tipoLan>DHCP</tipoLan>"
+            "<proxy>0</proxy><prioridade>0</prioridade><usuario>u</usuario><senha>s</senha><phone>*99#</"
+            "phone>"
             "<APN>timbrasil.br</APN></config>";
         d.call(F::ConfigurarInterfaceDeRedeMFE, {kCode, dhcpConfig() + "|" + gprs + "||"});
         d.call(F::BloquearSAT, {kCode});
@@ -371,7 +385,8 @@ private slots:
             mfe_emu::Emulator first(path);
             first.call(F::AtivarSAT, 1, {1, kCode, kCnpj, kCuf});
             first.call(F::AssociarAssinatura, 2, {kCode, kShCnpj + kCnpj, kSignature});
-            saleKey = QString::fromStdString(first.call(F::EnviarDadosVenda, 3, {kCode, defaultSale()}).text).section(u'|', 8, 8);
+            saleKey = QString::fromStdString(first.call(F::EnviarDadosVenda, 3, {kCode, defaultSale()}).text)
+                          .section(u'|', 8, 8);
             first.setFault(mfe_emu::Fault::None, 0);
         }
         mfe_emu::Emulator second(path);
@@ -381,11 +396,14 @@ private slots:
         QCOMPARE(s.taxpayerCnpj, kCnpj);
         QCOMPARE(s.lastCfeNumber, 1);
         QCOMPARE(QStringLiteral("CFe") + QString::fromStdString(s.lastSaleKey), saleKey);
-        QCOMPARE(QString::fromStdString(second.call(F::AtivarSAT, 4, {1, kCode, kCnpj, kCuf}).text).section(u'|', 1, 1),
+        QCOMPARE(QString::fromStdString(second.call(F::AtivarSAT, 4, {1, kCode, kCnpj, kCuf}).text)
+                     .section(u'|', 1, 1),
                  QStringLiteral("04003"));
-        QVERIFY(QString::fromStdString(second.call(F::ConsultarNumeroSessao, 5, {kCode, 3}).text).contains(saleKey));
+        QVERIFY(QString::fromStdString(second.call(F::ConsultarNumeroSessao, 5, {kCode, 3}).text)
+                    .contains(saleKey));
         const std::string k = saleKey.toStdString();
-        QCOMPARE(QString::fromStdString(second.call(F::CancelarUltimaVenda, 6, {kCode, k, cancellationXml(k)}).text)
+        QCOMPARE(QString::fromStdString(
+                     second.call(F::CancelarUltimaVenda, 6, {kCode, k, cancellationXml(k)}).text)
                      .section(u'|', 1, 1),
                  QStringLiteral("07000"));
     }
@@ -410,13 +428,14 @@ private slots:
         QTest::addColumn<bool>("malformed");
         using mfe_emu::Fault;
         QTest::newRow("busy query") << int(Fault::Busy) << int(F::ConsultarSAT)
-                                    << QStringLiteral("000101|08098|SAT em processamento. Tente novamente.||") << false
-                                    << false;
+                                    << QStringLiteral("000101|08098|SAT em processamento. Tente novamente.||")
+                                    << false << false;
         QTest::newRow("busy sale") << int(Fault::Busy) << int(F::EnviarDadosVenda)
-                                   << QStringLiteral("000101|06098|0000|SAT em processamento. Tente novamente.||")
+                                   << QStringLiteral(
+                                          "000101|06098|0000|SAT em processamento. Tente novamente.||")
                                    << false << false;
-        QTest::newRow("truncated") << int(Fault::Truncated) << int(F::ConsultarSAT) << QStringLiteral("000101|08000|SA")
-                                   << false << false;
+        QTest::newRow("truncated") << int(Fault::Truncated) << int(F::ConsultarSAT)
+                                   << QStringLiteral("000101|08000|SA") << false << false;
         QTest::newRow("silent") << int(Fault::Silent) << int(F::ConsultarSAT) << QString() << true << false;
     }
     void faultModes() {

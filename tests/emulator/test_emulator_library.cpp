@@ -16,9 +16,13 @@ using namespace emu_test;
 
 namespace {
 
-QString libraryPath() { return QStringLiteral(MFE_EMULATOR_LIBRARY_DIR "/") + platform::driverLibraryFileName(); }
+QString libraryPath() {
+    return QStringLiteral(MFE_EMULATOR_LIBRARY_DIR "/") + platform::driverLibraryFileName();
+}
 
-QByteArray b(const std::string& s) { return QByteArray::fromStdString(s); }
+QByteArray b(const std::string& s) {
+    return QByteArray::fromStdString(s);
+}
 
 }  // namespace
 
@@ -30,14 +34,16 @@ class TestEmulatorLibrary : public QObject {
 private slots:
     // Every test starts from a device of its own.
     void init() {
-        qputenv("MFE_EMULADOR_DB", QFile::encodeName(m_dir.filePath(QStringLiteral("d%1.sqlite").arg(++m_database))));
+        qputenv("MFE_EMULADOR_DB",
+                QFile::encodeName(m_dir.filePath(QStringLiteral("d%1.sqlite").arg(++m_database))));
         qunsetenv("MFE_EMULADOR_FALHA");
     }
 
     void bindsEveryFunctionAndAnswersTheQuery() {
         DriverLibrary library;
         QCOMPARE(library.load(libraryPath()), DriverLibrary::LoadOutcome::Loaded);
-        for (const MfeFunctionSpec& spec : allMfeFunctions()) QVERIFY2(library.isBound(spec.function), spec.exportName);
+        for (const MfeFunctionSpec& spec : allMfeFunctions())
+            QVERIFY2(library.isBound(spec.function), spec.exportName);
         const CamposRetorno campos(QString::fromLatin1(library.call(MfeFunction::ConsultarSAT, 4321, {})));
         QCOMPARE(campos.at(0), QStringLiteral("004321"));
         QCOMPARE(campos.at(1), QStringLiteral("08000"));
@@ -61,8 +67,10 @@ private slots:
         QCOMPARE(codeOf(MfeFunction::AtivarSAT, {1, code, b(kCnpj), kCuf}), QStringLiteral("04003"));
         QCOMPARE(codeOf(MfeFunction::AssociarAssinatura, {code, b(kShCnpj + kCnpj), b(kSignature)}),
                  QStringLiteral("13000"));
-        QCOMPARE(codeOf(MfeFunction::ConsultarStatusOperacional, {QByteArray("codigo-123")}), QStringLiteral("10001"));
-        const CamposRetorno status(QString::fromLatin1(library.call(MfeFunction::ConsultarStatusOperacionalMFE, 78, {code})));
+        QCOMPARE(codeOf(MfeFunction::ConsultarStatusOperacional, {QByteArray("codigo-123")}),
+                 QStringLiteral("10001"));
+        const CamposRetorno status(
+            QString::fromLatin1(library.call(MfeFunction::ConsultarStatusOperacionalMFE, 78, {code})));
         QCOMPARE(status.at(1), QStringLiteral("10000"));
         QCOMPARE(status.at(29), QStringLiteral("23"));
         QCOMPARE(codeOf(MfeFunction::BloquearSAT, {code}), QStringLiteral("16000"));
@@ -93,7 +101,8 @@ private slots:
             for (int i = 0; i < 40; ++i) {
                 const char* result = consultar(session);
                 std::this_thread::yield();
-                if (QByteArray(result) != QByteArray::number(session) + "|08000|SAT em operacao||") ++mismatches;
+                if (QByteArray(result) != QByteArray::number(session) + "|08000|SAT em operacao||")
+                    ++mismatches;
             }
         };
         std::thread a(work, 111111);
@@ -107,7 +116,8 @@ private slots:
         DriverLibrary library;
         QCOMPARE(library.load(libraryPath()), DriverLibrary::LoadOutcome::Loaded);
         qputenv("MFE_EMULADOR_FALHA", "ocupado,atraso=50");
-        QCOMPARE(library.call(MfeFunction::ConsultarSAT, 123, {}), QByteArray("000123|08098|SAT em processamento. Tente novamente.||"));
+        QCOMPARE(library.call(MfeFunction::ConsultarSAT, 123, {}),
+                 QByteArray("000123|08098|SAT em processamento. Tente novamente.||"));
         qputenv("MFE_EMULADOR_FALHA", "mudo");
         QCOMPARE(library.call(MfeFunction::ConsultarSAT, 123, {}), QByteArray());
         qunsetenv("MFE_EMULADOR_FALHA");
@@ -122,14 +132,17 @@ private slots:
         }
         constexpr int kSales = 12;
         QProcess first, second;
-        first.start(QStringLiteral(MFE_EMULATOR_WORKER), {libraryPath(), QString::number(kSales), QStringLiteral("1000")});
-        second.start(QStringLiteral(MFE_EMULATOR_WORKER), {libraryPath(), QString::number(kSales), QStringLiteral("2000")});
+        first.start(QStringLiteral(MFE_EMULATOR_WORKER),
+                    {libraryPath(), QString::number(kSales), QStringLiteral("1000")});
+        second.start(QStringLiteral(MFE_EMULATOR_WORKER),
+                     {libraryPath(), QString::number(kSales), QStringLiteral("2000")});
         QVERIFY(first.waitForFinished(60000));
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(first.exitCode(), 0);
         QCOMPARE(second.exitCode(), 0);
-        const QStringList lines = QString::fromLatin1(first.readAllStandardOutput() + second.readAllStandardOutput())
-                                      .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromLatin1(first.readAllStandardOutput() + second.readAllStandardOutput())
+                .split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2 * kSales);
         QSet<QString> numbers;
         for (const QString& line : lines) {

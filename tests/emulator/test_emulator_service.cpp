@@ -29,31 +29,40 @@ struct Param {
 
 // A request file as the program writes it: CRLF, two-space indentation, type comments.
 QString requestText(const QString& id, const QString& method, const QList<Param>& params) {
-    QString t = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<Integrador>\r\n  <Identificador>\r\n"
-                               "    <Valor>%1</Valor>\r\n  </Identificador>\r\n  <Componente Nome=\"MF-e\">\r\n"
-                               "    <Metodo Nome=\"%2\">\r\n      <Parametros>\r\n")
+    QString t = QStringLiteral(
+                    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<Integrador>\r\n  <Identificador>\r\n"
+                    "    <Valor>%1</Valor>\r\n  </Identificador>\r\n  <Componente Nome=\"MF-e\">\r\n"
+                    "    <Metodo Nome=\"%2\">\r\n      <Parametros>\r\n")
                     .arg(id, method);
     for (const Param& p : params)
-        t += QStringLiteral("        <Parametro>\r\n          <Nome>%1</Nome>\r\n          <!--%2-->\r\n"
-                            "          <Valor>%3</Valor>\r\n        </Parametro>\r\n")
+        t += QStringLiteral(
+                 "        <Parametro>\r\n          <Nome>%1</Nome>\r\n          <!--%2-->\r\n"
+                 "          <Valor>%3</Valor>\r\n        </Parametro>\r\n")
                  .arg(p.name, p.type, p.value);
     t += QStringLiteral("      </Parametros>\r\n    </Metodo>\r\n  </Componente>\r\n</Integrador>\r\n");
     return t;
 }
 
-Param sessao(int n) { return {QStringLiteral("numeroSessao"), QStringLiteral("int"), QString::number(n)}; }
-Param texto(const char* name, const QString& value) { return {QString::fromLatin1(name), QStringLiteral("string"), value}; }
+Param sessao(int n) {
+    return {QStringLiteral("numeroSessao"), QStringLiteral("int"), QString::number(n)};
+}
+Param texto(const char* name, const QString& value) {
+    return {QString::fromLatin1(name), QStringLiteral("string"), value};
+}
 Param inteiro(const char* name, int value) {
     return {QString::fromLatin1(name), QStringLiteral("int"), QString::number(value)};
 }
-QString cdata(const std::string& s) { return QStringLiteral("<![CDATA[") + QString::fromStdString(s) + QStringLiteral("]]>"); }
+QString cdata(const std::string& s) {
+    return QStringLiteral("<![CDATA[") + QString::fromStdString(s) + QStringLiteral("]]>");
+}
 
 class ServiceFixture {
 public:
     QTemporaryDir dir;
     IntegradorService service;
 
-    ServiceFixture() : service(dir.filePath(QStringLiteral("Integrador")), dir.filePath(QStringLiteral("device.sqlite"))) {
+    ServiceFixture()
+        : service(dir.filePath(QStringLiteral("Integrador")), dir.filePath(QStringLiteral("device.sqlite"))) {
         QVERIFY(service.start());
     }
 
@@ -93,9 +102,10 @@ class TestEmulatorService : public QObject {
 private slots:
     void answerIsWrittenTheWayTheRealServiceWritesIt() {
         ServiceFixture f;
-        const auto content = f.exchange(QStringLiteral("ConsultarMFe00000042.xml"),
-                                        ansi::fromUnicode(requestText(QStringLiteral("00000042"),
-                                                                      QStringLiteral("ConsultarMFe"), {sessao(123)})));
+        const auto content =
+            f.exchange(QStringLiteral("ConsultarMFe00000042.xml"),
+                       ansi::fromUnicode(requestText(QStringLiteral("00000042"),
+                                                     QStringLiteral("ConsultarMFe"), {sessao(123)})));
         QVERIFY(content);
         QVERIFY(f.lastAnswer.startsWith("\xEF\xBB\xBF<?xml"));
         QVERIFY(f.lastAnswer.contains("</Identificador>\r\n"));
@@ -103,7 +113,7 @@ private slots:
         QCOMPARE(integrador_response::identifierValue(content->identificador), 42);
         QCOMPARE(content->retorno, QStringLiteral("000123|08000|SAT em operacao||"));
         QVERIFY(content->erro.isEmpty());
-        QVERIFY(QDir(f.service.inputFolder()).isEmpty());  // the request is gone
+        QVERIFY(QDir(f.service.inputFolder()).isEmpty());                          // the request is gone
         QVERIFY(QDir(f.service.outputFolder()).entryList(QDir::Files).isEmpty());  // no temporary left
     }
 
@@ -148,10 +158,12 @@ private slots:
         ServiceFixture f;
         f.activate();
         const QString config = QStringLiteral(
-            "<![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?><config><!-- ]]]]><![CDATA[> --><tipoInter>ET]]>"
+            "<![CDATA[<?xml version=\"1.0\" encoding=\"utf-8\"?><config><!-- ]]]]><![CDATA[> "
+            "--><tipoInter>ET]]>"
             "<![CDATA[HE</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy></config>]]>");
         QCOMPARE(f.code(QStringLiteral("ConfigurarInterfaceDeRede"),
-                        {sessao(2), texto("codigoDeAtivacao", QString::fromStdString(kCode)),
+                        {sessao(2),
+                         texto("codigoDeAtivacao", QString::fromStdString(kCode)),
                          {QStringLiteral("dadosConfiguracao"), QStringLiteral("string"), config},
                          texto("nrDocumento", QStringLiteral("01"))}),
                  QStringLiteral("12000"));
@@ -161,7 +173,8 @@ private slots:
                          texto("assinaturaCNPJs", QString::fromStdString(kSignature))}),
                  QStringLiteral("13000"));
         QCOMPARE(f.code(QStringLiteral("EnviarDadosVenda"),
-                        {sessao(4), texto("codigoDeAtivacao", QString::fromStdString(kCode)),
+                        {sessao(4),
+                         texto("codigoDeAtivacao", QString::fromStdString(kCode)),
                          {QStringLiteral("dadosVenda"), QStringLiteral("string"), cdata(defaultSale())},
                          texto("nrDocumento", QStringLiteral("01"))}),
                  QStringLiteral("06000"));
@@ -182,23 +195,31 @@ private slots:
             {"ConsultarStatusOperacionalMFE", {sessao(7), texto("codigoDeAtivacao", c)}},
             {"ExtrairLogs", {sessao(8), texto("codigoDeAtivacao", c)}},
             {"AtualizarSoftwareSAT", {sessao(9), texto("codigoDeAtivacao", c)}},
-            {"ConsultarNumeroSessao", {sessao(10), texto("codigoDeAtivacao", c), inteiro("cNumeroDeSessao", 5)}},
+            {"ConsultarNumeroSessao",
+             {sessao(10), texto("codigoDeAtivacao", c), inteiro("cNumeroDeSessao", 5)}},
             {"ConfigurarInterfaceDeRedeMFE",
-             {sessao(11), texto("codigoDeAtivacao", c),
+             {sessao(11),
+              texto("codigoDeAtivacao", c),
               {QStringLiteral("dadosConfiguracao"), QStringLiteral("string"), cdata(dhcpConfig() + "|||")}}},
             {"TesteFimAFim",
-             {sessao(12), texto("codigoDeAtivacao", c), {QStringLiteral("dadosVenda"), QStringLiteral("string"), cdata(defaultSale())}}},
+             {sessao(12),
+              texto("codigoDeAtivacao", c),
+              {QStringLiteral("dadosVenda"), QStringLiteral("string"), cdata(defaultSale())}}},
             {"BloquearSAT", {sessao(13), texto("codigoDeAtivacao", c)}},
             {"DesbloquearSAT", {sessao(14), texto("codigoDeAtivacao", c)}},
             {"TrocarCodigoDeAtivacao",
              {sessao(15), texto("codigoDeAtivacao", c), inteiro("opcao", 1), texto("novoCodigo", c),
               texto("confNovoCodigo", c)}},
             {"AssociarAssinatura",
-             {sessao(16), texto("codigoDeAtivacao", c), texto("cnpjValue", QString::fromStdString(kShCnpj + kCnpj)),
+             {sessao(16), texto("codigoDeAtivacao", c),
+              texto("cnpjValue", QString::fromStdString(kShCnpj + kCnpj)),
               texto("assinaturaCNPJs", QString::fromStdString(kSignature))}},
             {"CancelarUltimaVenda",
-             {sessao(17), texto("codigoDeAtivacao", c), texto("chave", QStringLiteral("CFe0")),
-              {QStringLiteral("dadosCancelamento"), QStringLiteral("string"), cdata(cancellationXml("CFe0"))}}},
+             {sessao(17),
+              texto("codigoDeAtivacao", c),
+              texto("chave", QStringLiteral("CFe0")),
+              {QStringLiteral("dadosCancelamento"), QStringLiteral("string"),
+               cdata(cancellationXml("CFe0"))}}},
         };
         const QStringList expected = {"08000", "10000", "10000", "15000", "14000", "08000", "12000",
                                       "09000", "16000", "17000", "18000", "13000", "07002"};
@@ -210,23 +231,27 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("errorPart");
-        QTest::newRow("truncated") << QByteArray("<Integrador><Identificador><Valor>00000031</Valor></Identificador><Comp")
-                                   << QStringLiteral("00000031") << QStringLiteral("XML mal formado");
-        QTest::newRow("unescaped code") << ansi::fromUnicode(requestText(
-                                               QStringLiteral("32"), QStringLiteral("BloquearSAT"),
-                                               {sessao(1), texto("codigoDeAtivacao", QStringLiteral("a<b&c"))}))
-                                        << QStringLiteral("32") << QStringLiteral("XML mal formado");
-        QTest::newRow("unknown method") << ansi::fromUnicode(requestText(QStringLiteral("33"), QStringLiteral("Formatar"),
-                                                                         {sessao(1)}))
-                                        << QStringLiteral("33") << QStringLiteral("Metodo desconhecido: Formatar");
+        QTest::newRow("truncated")
+            << QByteArray("<Integrador><Identificador><Valor>00000031</Valor></Identificador><Comp")
+            << QStringLiteral("00000031") << QStringLiteral("XML mal formado");
+        QTest::newRow("unescaped code")
+            << ansi::fromUnicode(requestText(QStringLiteral("32"), QStringLiteral("BloquearSAT"),
+                                             {sessao(1), texto("codigoDeAtivacao", QStringLiteral("a<b&c"))}))
+            << QStringLiteral("32") << QStringLiteral("XML mal formado");
+        QTest::newRow("unknown method")
+            << ansi::fromUnicode(requestText(QStringLiteral("33"), QStringLiteral("Formatar"), {sessao(1)}))
+            << QStringLiteral("33") << QStringLiteral("Metodo desconhecido: Formatar");
         QTest::newRow("missing parameter")
-            << ansi::fromUnicode(requestText(QStringLiteral("34"), QStringLiteral("BloquearSAT"), {sessao(1)}))
+            << ansi::fromUnicode(
+                   requestText(QStringLiteral("34"), QStringLiteral("BloquearSAT"), {sessao(1)}))
             << QStringLiteral("34") << QStringLiteral("Parametro ausente: codigoDeAtivacao");
         QTest::newRow("session not a number")
-            << ansi::fromUnicode(requestText(QStringLiteral("35"), QStringLiteral("ConsultarMFe"),
-                                             {{QStringLiteral("numeroSessao"), QStringLiteral("int"), QStringLiteral("x1")}}))
+            << ansi::fromUnicode(requestText(
+                   QStringLiteral("35"), QStringLiteral("ConsultarMFe"),
+                   {{QStringLiteral("numeroSessao"), QStringLiteral("int"), QStringLiteral("x1")}}))
             << QStringLiteral("35") << QStringLiteral("numeroSessao");
-        QTest::newRow("not an Integrador document") << QByteArray("<Outro/>") << QString() << QStringLiteral("Integrador");
+        QTest::newRow("not an Integrador document")
+            << QByteArray("<Outro/>") << QString() << QStringLiteral("Integrador");
     }
     void refusedRequestsGetAnErrorAnswer() {
         QFETCH(QByteArray, request);
@@ -244,7 +269,8 @@ private slots:
     void faultModes() {
         ServiceFixture f;
         mfe_emu::Emulator device(f.dir.filePath(QStringLiteral("device.sqlite")).toStdString());
-        const QByteArray query = ansi::fromUnicode(requestText(QStringLiteral("9"), QStringLiteral("ConsultarMFe"), {sessao(9)}));
+        const QByteArray query =
+            ansi::fromUnicode(requestText(QStringLiteral("9"), QStringLiteral("ConsultarMFe"), {sessao(9)}));
 
         device.setFault(mfe_emu::Fault::Busy, 0);
         auto content = f.exchange(QStringLiteral("ConsultarMFe00000009.xml"), query);
@@ -276,7 +302,8 @@ private slots:
         ini.write("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[integrador]\r\ndiretorio=" +
                   QFile::encodeName(programFolder.filePath(QStringLiteral("Pastas"))) + "\r\n");
         ini.close();
-        QCOMPARE(integradorRoot(QString(), programFolder.path()), programFolder.filePath(QStringLiteral("Pastas")));
+        QCOMPARE(integradorRoot(QString(), programFolder.path()),
+                 programFolder.filePath(QStringLiteral("Pastas")));
         QCOMPARE(integradorRoot(QStringLiteral("/choice"), programFolder.path()), QStringLiteral("/choice"));
     }
 
@@ -287,7 +314,8 @@ private slots:
         QProcess service;
         service.setProcessChannelMode(QProcess::MergedChannels);
         service.start(QStringLiteral(MFE_INTEGRADOR_EMULADOR),
-                      {QStringLiteral("--dir"), root, QStringLiteral("--db"), dir.filePath(QStringLiteral("d.sqlite"))});
+                      {QStringLiteral("--dir"), root, QStringLiteral("--db"),
+                       dir.filePath(QStringLiteral("d.sqlite"))});
         QVERIFY(service.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QDir(root + QStringLiteral("/Output")).exists(), 10000);
 
@@ -301,15 +329,16 @@ private slots:
         QCOMPARE(call(MfeFunction::ConsultarSAT, {}).value(1), QStringLiteral("08000"));
         QCOMPARE(call(MfeFunction::AtivarSAT, {1, code, QByteArray::fromStdString(kCnpj), kCuf}).value(1),
                  QStringLiteral("04000"));
-        QCOMPARE(call(MfeFunction::AssociarAssinatura,
-                      {code, QByteArray::fromStdString(kShCnpj + kCnpj), QByteArray::fromStdString(kSignature)})
+        QCOMPARE(call(MfeFunction::AssociarAssinatura, {code, QByteArray::fromStdString(kShCnpj + kCnpj),
+                                                        QByteArray::fromStdString(kSignature)})
                      .value(1),
                  QStringLiteral("13000"));
         const CamposRetorno status = call(MfeFunction::ConsultarStatusOperacionalMFE, {code});
         QCOMPARE(status.value(1), QStringLiteral("10000"));
         QCOMPARE(status.size(), 59);
         QCOMPARE(status.value(29), QStringLiteral("23"));
-        const CamposRetorno sale = call(MfeFunction::EnviarDadosVenda, {code, QByteArray::fromStdString(defaultSale())});
+        const CamposRetorno sale =
+            call(MfeFunction::EnviarDadosVenda, {code, QByteArray::fromStdString(defaultSale())});
         QCOMPARE(sale.value(1), QStringLiteral("06000"));
         QCOMPARE(sale.size(), 12);
         service.kill();
