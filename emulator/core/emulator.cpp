@@ -280,13 +280,27 @@ std::string sessionField(std::int32_t session) {
     return text::zeroPad(session, 6);
 }
 
+namespace {
+
+// Messages may quote what the caller sent; a separator or a line break there would move fields.
+std::string clean(const std::string& message) {
+    std::string out = message;
+    for (char& ch : out) {
+        if (ch == '|') ch = '/';
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string reply5(const Context& c, const std::string& code, const std::string& message) {
-    return sessionField(c.session) + "|" + code + "|" + message + "||";
+    return sessionField(c.session) + "|" + code + "|" + clean(message) + "||";
 }
 
 std::string reply6(const Context& c, const std::string& code, const std::string& cccc,
                    const std::string& message) {
-    return sessionField(c.session) + "|" + code + "|" + cccc + "|" + message + "||";
+    return sessionField(c.session) + "|" + code + "|" + cccc + "|" + clean(message) + "||";
 }
 
 bool codeAccepted(const Context& c, const std::string& code) {

@@ -218,6 +218,16 @@ private:
     }
 
     bool parseElement(Node& node) {
+        if (++depth_ > kMaxDepth) {
+            error_ = "elementos aninhados demais";
+            return false;
+        }
+        const bool ok = parseElementBody(node);
+        --depth_;
+        return ok;
+    }
+
+    bool parseElementBody(Node& node) {
         ++pos_;  // '<'
         if (!parseName(node.name)) return false;
         while (true) {
@@ -310,8 +320,11 @@ private:
         }
     }
 
+    static constexpr int kMaxDepth = 200;
+
     std::string_view s_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
     std::string error_;
 };
 

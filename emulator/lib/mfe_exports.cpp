@@ -35,8 +35,9 @@ const char* run(Function function, std::int32_t session, std::vector<Arg> args) 
         result = emulator->call(function, session, args).text;
     } catch (const std::exception& e) {
         const auto& info = mfe_emu::functionInfo(function);
-        result =
-            std::to_string(session) + "|" + info.codePrefix + "099|Erro desconhecido: " + e.what() + "||";
+        std::string session6 = std::to_string(session);
+        if (session6.size() < 6) session6.insert(0, 6 - session6.size(), '0');
+        result = session6 + "|" + info.codePrefix + "099|Erro desconhecido: " + e.what() + "||";
     }
     return result.c_str();
 }

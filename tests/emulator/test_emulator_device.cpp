@@ -210,6 +210,23 @@ private slots:
         QVERIFY(badCpf.at(3).contains(QStringLiteral("CPF")));
     }
 
+    // A rejection may quote the sale; the quote must not add fields.
+    void rejectionMessageKeepsTheLayout() {
+        Device d;
+        d.associate();
+        const QStringList f = d.call(F::EnviarDadosVenda, {kCode, saleXml(item(1, "A", "1", "1|2\n3"))});
+        QCOMPARE(f.size(), 6);
+        QCOMPARE(f.at(1), QStringLiteral("06010"));
+        QVERIFY(f.at(3).contains(QStringLiteral("vUnCom")));
+    }
+
+    void deeplyNestedDocumentIsRefused() {
+        std::string doc;
+        for (int i = 0; i < 1000; ++i) doc += "<a>";
+        for (int i = 0; i < 1000; ++i) doc += "</a>";
+        QVERIFY(!mfe_emu::xml::parse(doc).root);
+    }
+
     void cancellationDocument() {
         Device d;
         const QStringList sale = d.sell();
