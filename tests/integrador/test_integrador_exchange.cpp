@@ -43,9 +43,11 @@ private:
     QString outputFile(const QString& name) const { return QDir(output()).filePath(name); }
     QStringList outputFiles() const { return QDir(output()).entryList(QDir::Files, QDir::Name); }
 
-    // Runs `step` once the exchange is waiting: the request file is written by then.
-    static void whenWaiting(std::function<void()> step, int afterMs = 0) {
-        QTimer::singleShot(afterMs, step);
+    // Runs `step` once the exchange is waiting: the request file is written by then. A step that
+    // never ran dies with its test.
+    std::unique_ptr<QObject> steps_;
+    void whenWaiting(std::function<void()> step, int afterMs = 0) {
+        QTimer::singleShot(afterMs, steps_.get(), step);
     }
     void moveClockPastTheDeadline() { clock_->advanceMSecs(24LL * 3600 * 1000); }
     // The service: answers the pending request.
@@ -68,6 +70,7 @@ private slots:
         // Nor may the deadline timer stand in for a missed change (the mock clock never reaches it).
         exchange_->setWaitOverride(1h);
         // A broken wait ends with the busy text instead of hanging the test run.
+        steps_ = std::make_unique<QObject>();
         guard_ = std::make_unique<QTimer>();
         guard_->setSingleShot(true);
         connect(guard_.get(), &QTimer::timeout, this, [this] {
@@ -78,6 +81,7 @@ private slots:
     }
     void cleanup() {
         guard_.reset();
+        steps_.reset();
         exchange_.reset();
     }
 
