@@ -14,11 +14,12 @@
 
 QByteArray BusyPollExchange::call(MfeFunction function, std::int32_t numeroSessao,
                                   const QList<MfeArg>& args) {
-    const MfeFunctionSpec& spec = mfeFunctionSpec(function);
+    const MfeFunctionSpec& method = mfeFunctionSpec(function);
     const QString identificador = geraidentificador();
     QSaveFile file(QDir(rootDir_).filePath(QStringLiteral("Input/") +
-                                           integrador_request::fileName(spec, identificador)));
-    const QByteArray request = integrador_request::build(spec, identificador.toLatin1(), numeroSessao, args);
+                                           integrador_request::fileName(method, identificador)));
+    const QByteArray request =
+        integrador_request::build(method, identificador.toLatin1(), numeroSessao, args);
     if (!file.open(QIODevice::WriteOnly) || file.write(request) != request.size() || !file.commit())
         return {};
 
@@ -27,7 +28,7 @@ QByteArray BusyPollExchange::call(MfeFunction function, std::int32_t numeroSessa
     do {
         outcome = AguardaRetornoIntegrador(identificador.toLongLong());
     } while (outcome == 0);
-    return outcome == 1 ? ansi::fromUnicode(RespostaIntegrador) : integradorBusyText(spec, numeroSessao);
+    return outcome == 1 ? ansi::fromUnicode(RespostaIntegrador) : integradorBusyText(method, numeroSessao);
 }
 
 int BusyPollExchange::AguardaRetornoIntegrador(qint64 identificador) {

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 

@@ -16,9 +16,9 @@ QByteArray missingFoldersText() {
         u"instalado.");
 }
 
-QByteArray notOfferedText(const MfeFunctionSpec& spec) {
+QByteArray notOfferedText(const MfeFunctionSpec& method) {
     return ansi::fromUnicode(QStringLiteral("A função %1 não está disponível pelo Integrador.")
-                                 .arg(QLatin1String(spec.exportName)));
+                                 .arg(QLatin1String(method.exportName)));
 }
 
 bool writeRequest(const QString& path, const QByteArray& bytes) {
@@ -41,29 +41,30 @@ QString IntegradorExchange::outputDir() const {
 
 QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSessao,
                                     const QList<MfeArg>& args) {
-    const MfeFunctionSpec& spec = mfeFunctionSpec(function);
-    if (!spec.integradorMethod) return notOfferedText(spec);
+    const MfeFunctionSpec& method = mfeFunctionSpec(function);
+    if (!method.integradorMethod) return notOfferedText(method);
 
     const QString identificador = geraidentificador(clock_->now().time());
-    const QByteArray request = integrador_request::build(spec, identificador.toLatin1(), numeroSessao, args);
-    const QString path = QDir(inputDir()).filePath(integrador_request::fileName(spec, identificador));
+    const QByteArray request =
+        integrador_request::build(method, identificador.toLatin1(), numeroSessao, args);
+    const QString path = QDir(inputDir()).filePath(integrador_request::fileName(method, identificador));
     if (!writeRequest(path, request)) return missingFoldersText();
 
-    const auto waitTime = waitOverride_.value_or(std::chrono::seconds(spec.waitSeconds));
+    const auto waitTime = waitOverride_.value_or(std::chrono::seconds(method.waitSeconds));
     const QDateTime PrazoIntegrador = clock_->now().addMSecs(waitTime.count());
     const integrador_wait::Pass pass = integrador_wait::wait(outputDir(), identificador.toLongLong(),
                                                              PrazoIntegrador, *clock_, {rescanInterval_});
     if (pass.outcome == integrador_wait::Outcome::AnswerTaken)
         return ansi::fromUnicode(pass.RespostaIntegrador);
-    return integradorBusyText(spec, numeroSessao);
+    return integradorBusyText(method, numeroSessao);
 }
 
-QByteArray integradorBusyText(const MfeFunctionSpec& spec, std::int32_t numeroSessao) {
+QByteArray integradorBusyText(const MfeFunctionSpec& method, std::int32_t numeroSessao) {
     const qint64 number = numeroSessao;
     QByteArray text = QByteArray::number(qAbs(number)).rightJustified(6, '0');
     if (number < 0) text.prepend('-');
-    text += '|' + QByteArray(spec.busyCode) + '|';
-    if (spec.busyTextWithCccc) text += "0000|";
+    text += '|' + QByteArray(method.busyCode) + '|';
+    if (method.busyTextWithCccc) text += "0000|";
     text += "SAT em processamento. Tente novamente.||";
     return text;
 }

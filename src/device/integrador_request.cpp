@@ -54,17 +54,17 @@ void addParameter(Lines& lines, const ParamSpec& param, const QByteArray& value,
 
 }  // namespace
 
-QString fileName(const MfeFunctionSpec& spec, QStringView identificador) {
-    return QLatin1String(spec.requestFilePrefix) + identificador.toString() + QLatin1String(".xml");
+QString fileName(const MfeFunctionSpec& method, QStringView identificador) {
+    return QLatin1String(method.requestFilePrefix) + identificador.toString() + QLatin1String(".xml");
 }
 
-QByteArray build(const MfeFunctionSpec& spec, QByteArrayView identificador, std::int32_t numeroSessao,
+QByteArray build(const MfeFunctionSpec& method, QByteArrayView identificador, std::int32_t numeroSessao,
                  const QList<MfeArg>& args) {
-    Q_ASSERT(spec.integradorMethod);
-    Q_ASSERT(args.size() == qsizetype(spec.params.size()));
+    Q_ASSERT(method.integradorMethod);
+    Q_ASSERT(args.size() == qsizetype(method.params.size()));
     // The two operational-status requests have always been indented a little differently; the
     // service does not care, but the files stay as they were.
-    const bool status = spec.statusIndentation;
+    const bool status = method.statusIndentation;
 
     Lines lines;
     lines.add(0, R"(<?xml version="1.0" encoding="utf-8" ?>)");
@@ -73,19 +73,19 @@ QByteArray build(const MfeFunctionSpec& spec, QByteArrayView identificador, std:
     lines.add(4, "<Valor>" + identificador.toByteArray() + "</Valor>");
     lines.add(2, "</Identificador>");
     lines.add(2, R"(<Componente Nome="MF-e">)");
-    lines.add(4, R"(<Metodo Nome=")" + QByteArray(spec.integradorMethod) + R"(">)");
+    lines.add(4, R"(<Metodo Nome=")" + QByteArray(method.integradorMethod) + R"(">)");
     lines.add(status ? 5 : 6, "<Parametros>");
 
     addParameter(lines, kNumeroSessao, QByteArray::number(numeroSessao),
                  status ? BlockIndent{10, 9, 9} : BlockIndent{});
-    for (std::size_t i = 0; i < spec.params.size(); ++i) {
-        const ParamSpec& param = spec.params[i];
+    for (std::size_t i = 0; i < method.params.size(); ++i) {
+        const ParamSpec& param = method.params[i];
         const MfeArg* arg = qsizetype(i) < args.size() ? &args[qsizetype(i)] : nullptr;
         const bool codigo = std::strcmp(param.name, "codigoDeAtivacao") == 0;
         addParameter(lines, param, valueText(param, arg),
                      status && codigo ? BlockIndent{9, 10, 10} : BlockIndent{});
     }
-    if (spec.sendsNrDocumento) addParameter(lines, kNrDocumento, "01", {});
+    if (method.sendsNrDocumento) addParameter(lines, kNrDocumento, "01", {});
 
     lines.add(6, "</Parametros>");
     lines.add(4, "</Metodo>");

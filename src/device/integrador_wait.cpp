@@ -84,10 +84,14 @@ Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& Prazo
         if (QFileInfo(parent).isDir() && !watcher.directories().contains(parent)) watcher.addPath(parent);
     };
     auto watchFiles = [&](const QStringList& paths) {
-        // A file still being written changes without its folder changing.
+        // A file still being written changes without its folder changing. Watches are a limited
+        // resource; beyond the cap the rescan alone sees such files complete.
+        constexpr qsizetype kMaxWatchedFiles = 256;
         const QStringList watched = watcher.files();
+        qsizetype count = watched.size();
         for (const QString& path : paths) {
-            if (!watched.contains(path)) watcher.addPath(path);
+            if (count >= kMaxWatchedFiles) break;
+            if (!watched.contains(path) && watcher.addPath(path)) ++count;
         }
     };
     auto armDeadline = [&] {

@@ -123,10 +123,10 @@ void TestIntegradorRequest::everyMethodWritesItsFile() {
     QFETCH(MfeFunction, function);
     QFETCH(QList<MfeArg>, args);
     QFETCH(QString, fileName);
-    const MfeFunctionSpec& spec = mfeFunctionSpec(function);
+    const MfeFunctionSpec& method = mfeFunctionSpec(function);
 
-    QCOMPARE(integrador_request::fileName(spec, u"00012345"), fileName);
-    const QByteArray request = integrador_request::build(spec, "00012345", 123, args);
+    QCOMPARE(integrador_request::fileName(method, u"00012345"), fileName);
+    const QByteArray request = integrador_request::build(method, "00012345", 123, args);
 
     const QString golden = QDir(QStringLiteral(MFE_INTEGRADOR_GOLDEN_DIR)).filePath(fileName);
     if (qEnvironmentVariableIsSet("MFE_UPDATE_GOLDEN")) {
@@ -139,14 +139,14 @@ void TestIntegradorRequest::everyMethodWritesItsFile() {
     QCOMPARE(request, in.readAll());
 
     // Whatever the values, the service gets a well-formed file and reads back each value as passed.
-    QString method, identifier;
-    const auto params = readBack(request, &method, &identifier);
-    QCOMPARE(method, QLatin1String(spec.integradorMethod));
+    QString methodRead, identifier;
+    const auto params = readBack(request, &methodRead, &identifier);
+    QCOMPARE(methodRead, QLatin1String(method.integradorMethod));
     QCOMPARE(identifier, QStringLiteral("00012345"));
     QList<std::pair<QString, QString>> expected{{QStringLiteral("numeroSessao"), QStringLiteral("123")}};
-    for (std::size_t i = 0; i < spec.params.size(); ++i)
-        expected.append({QLatin1String(spec.params[i].name), argText(args[qsizetype(i)])});
-    if (spec.sendsNrDocumento) expected.append({QStringLiteral("nrDocumento"), QStringLiteral("01")});
+    for (std::size_t i = 0; i < method.params.size(); ++i)
+        expected.append({QLatin1String(method.params[i].name), argText(args[qsizetype(i)])});
+    if (method.sendsNrDocumento) expected.append({QStringLiteral("nrDocumento"), QStringLiteral("01")});
     QCOMPARE(params, expected);
 }
 
