@@ -1,0 +1,55 @@
+// The program against the emulated device, through the library and through the Integrador service.
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+#include "operations/pagina_kodra.h"
+#include "window_fixture.h"
+
+class TestEmulatedDevice : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(m_db.isValid());
+        qputenv("MFE_EMULADOR_DB", m_db.filePath(QStringLiteral("device.sqlite")).toLocal8Bit());
+    }
+
+    void deviceQueryThroughTheLibrary() {
+        WindowFixture fx;
+        // Installed as a real driver is: the versioned file behind the libmfe.so link.
+        QVERIFY(QFile::copy(QStringLiteral(EMULATOR_LIBRARY), fx.path(QStringLiteral("libmfe.so.01.05.00"))));
+        QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
+        fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
+        TFAtivacao& w = fx.start();
+        QCOMPARE(w.TabKodra->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
+        w.BtnPrincipal->click();
+        QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QVERIFY(fx.prompter.shown().isEmpty());
+    }
+
+    void deviceQueryThroughTheService() {
+        WindowFixture fx;
+        const QString root = fx.path(QStringLiteral("Integrador"));
+        QProcess service;
+        service.setProgram(QStringLiteral(INTEGRADOR_EMULADOR));
+        service.setArguments({QStringLiteral("--dir"), root});
+        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        service.start();
+        QVERIFY(service.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(root).exists(QStringLiteral("Input")), 10000);
+
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
+        TFAtivacao& w = fx.start();
+        w.BtnPrincipal->click();
+        QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QVERIFY(fx.prompter.shown().isEmpty());
+        service.kill();
+        service.waitForFinished();
+    }
+
+private:
+    QTemporaryDir m_db;
+};
+
+QTEST_MAIN(TestEmulatedDevice)
+#include "test_emulated_device.moc"
