@@ -27,10 +27,25 @@ private slots:
         QVERIFY(fx.prompter.shown().isEmpty());
     }
 
+    void deviceQueryThroughTheService_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("answers") << QString() << QStringLiteral("MFE em operação") << QStringList{};
+        QTest::newRow("busy") << QStringLiteral("ocupado") << QStringLiteral("MFE inoperante")
+                              << QStringList{QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx "
+                                                            "está instalado e \n\rse o Integrador está em execução.")};
+    }
     void deviceQueryThroughTheService() {
+        QFETCH(QString, fault);
+        QFETCH(QString, status);
+        QFETCH(QStringList, messages);
         WindowFixture fx;
         const QString root = fx.path(QStringLiteral("Integrador"));
         QProcess service;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!fault.isEmpty()) env.insert(QStringLiteral("MFE_EMULADOR_FALHA"), fault);
+        service.setProcessEnvironment(env);
         service.setProgram(QStringLiteral(INTEGRADOR_EMULADOR));
         service.setArguments({QStringLiteral("--dir"), root});
         service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -41,8 +56,8 @@ private slots:
         fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
         w.BtnPrincipal->click();
-        QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE em operação"));
-        QVERIFY(fx.prompter.shown().isEmpty());
+        QCOMPARE(w.TabKodra->lbloperante->text(), status);
+        QCOMPARE(fx.prompter.messages(), messages);
         service.kill();
         service.waitForFinished();
     }
