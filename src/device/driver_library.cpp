@@ -38,13 +38,17 @@ private:
     const QList<MfeArg>& m_args;
 };
 
-QByteArray copyResult(S result) { return result ? QByteArray(result) : QByteArray(); }
+QByteArray copyResult(S result) {
+    return result ? QByteArray(result) : QByteArray();
+}
 
 }  // namespace
 
 DriverLibrary::DriverLibrary() = default;
 
-DriverLibrary::~DriverLibrary() { unload(); }
+DriverLibrary::~DriverLibrary() {
+    unload();
+}
 
 void DriverLibrary::unload() {
     m_bound.fill(nullptr);
@@ -54,9 +58,13 @@ void DriverLibrary::unload() {
     }
 }
 
-bool DriverLibrary::isLoaded() const { return m_library && m_library->isLoaded(); }
+bool DriverLibrary::isLoaded() const {
+    return m_library && m_library->isLoaded();
+}
 
-bool DriverLibrary::isBound(MfeFunction function) const { return m_bound[int(function)] != nullptr; }
+bool DriverLibrary::isBound(MfeFunction function) const {
+    return m_bound[int(function)] != nullptr;
+}
 
 DriverLibrary::LoadOutcome DriverLibrary::load(const QString& path) {
     m_loadError.clear();
@@ -78,7 +86,8 @@ QByteArray DriverLibrary::call(MfeFunction function, std::int32_t sessao, const 
     const QFunctionPointer fn = m_bound[int(function)];
     if (!fn) {
         const QString name = QString::fromLatin1(mfeFunctionSpec(function).exportName);
-        return ansi::fromUnicode(QStringLiteral("Função \"%1\" não encontrada na DLL \"%2\".").arg(name, m_fileName));
+        return ansi::fromUnicode(
+            QStringLiteral("Função \"%1\" não encontrada na DLL \"%2\".").arg(name, m_fileName));
     }
     const CArgs a(args);
     using F = MfeFunction;

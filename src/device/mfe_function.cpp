@@ -22,7 +22,9 @@ constexpr ParamSpec kRede[] = {{"codigoDeAtivacao", K::Text}, {"dadosConfiguraca
 constexpr ParamSpec kAtivacao[] = {
     {"subComando", K::Integer}, {"codigoDeAtivacao", K::Text}, {"CNPJ", K::Text}, {"cUF", K::Integer}};
 
-constexpr int min(int m, int s) { return m * 60 + s; }
+constexpr int min(int m, int s) {
+    return m * 60 + s;
+}
 
 using F = MfeFunction;
 // clang-format off
@@ -49,6 +51,10 @@ const std::array<MfeFunctionSpec, kMfeFunctionCount> kTable = {{
 
 }  // namespace
 
-const MfeFunctionSpec& mfeFunctionSpec(MfeFunction function) { return kTable[static_cast<int>(function)]; }
+const MfeFunctionSpec& mfeFunctionSpec(MfeFunction function) {
+    return kTable[static_cast<int>(function)];
+}
 
-std::span<const MfeFunctionSpec> allMfeFunctions() { return kTable; }
+std::span<const MfeFunctionSpec> allMfeFunctions() {
+    return kTable;
+}

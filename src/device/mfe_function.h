@@ -47,16 +47,16 @@ struct ParamSpec {
 // Integrador exchange alike.
 struct MfeFunctionSpec {
     MfeFunction function;
-    const char* exportName;  // symbol in the driver library
+    const char* exportName;             // symbol in the driver library
     std::span<const ParamSpec> params;  // after numeroSessao, in call order
     // Integrador exchange; method is null for a function the service does not offer.
     const char* integradorMethod;
     const char* requestFilePrefix;
     int waitSeconds;
     const char* busyCode;
-    bool busyTextWithCccc;      // the busy answer carries "0000|" before its text
-    bool sendsNrDocumento;      // the request ends with nrDocumento "01"
-    bool statusIndentation;     // the two operational-status requests indent some lines differently
+    bool busyTextWithCccc;   // the busy answer carries "0000|" before its text
+    bool sendsNrDocumento;   // the request ends with nrDocumento "01"
+    bool statusIndentation;  // the two operational-status requests indent some lines differently
 };
 
 const MfeFunctionSpec& mfeFunctionSpec(MfeFunction function);

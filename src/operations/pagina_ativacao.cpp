@@ -6,7 +6,8 @@
 #include "shell/core/tabela_uf.h"
 
 PaginaAtivacao::PaginaAtivacao(TFAtivacao& window, QWidget* parent)
-    : PageFrame(QStringLiteral("TabAtivar"), QStringLiteral("Panel3"), QStringLiteral("ATIVAÇÃO DO MFE"), parent),
+    : PageFrame(QStringLiteral("TabAtivar"), QStringLiteral("Panel3"), QStringLiteral("ATIVAÇÃO DO MFE"),
+                parent),
       m_window(window) {
     cbo = new QComboBox(this);
     cbo->setObjectName(QStringLiteral("cbo"));

@@ -4,7 +4,8 @@
 #include <QLineEdit>
 
 PaginaConfRede::PaginaConfRede(TFAtivacao& window, QWidget* parent)
-    : PageFrame(QStringLiteral("TabConfRede"), QStringLiteral("PanelConfRede"), QStringLiteral("CONFIGURAÇÕES DE REDE"), parent),
+    : PageFrame(QStringLiteral("TabConfRede"), QStringLiteral("PanelConfRede"),
+                QStringLiteral("CONFIGURAÇÕES DE REDE"), parent),
       m_window(window) {
     Edtproxy_senha = new QLineEdit(this);
     Edtproxy_senha->setObjectName(QStringLiteral("Edtproxy_senha"));

@@ -22,7 +22,8 @@ QLabel* statusLabel(const char* name, const char* color, QWidget* parent) {
 }  // namespace
 
 PaginaKodra::PaginaKodra(TFAtivacao& window, QWidget* parent)
-    : PageFrame(QStringLiteral("TabKodra"), QStringLiteral("Panel7"), QStringLiteral("MFE KODRA"), parent), m_window(window) {
+    : PageFrame(QStringLiteral("TabKodra"), QStringLiteral("Panel7"), QStringLiteral("MFE KODRA"), parent),
+      m_window(window) {
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("PaginaKodra { background: silver; }"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -62,7 +63,8 @@ PaginaKodra::PaginaKodra(TFAtivacao& window, QWidget* parent)
     body()->addSpacing(12);
     body()->addWidget(BitBtn6, 0, Qt::AlignLeft);
     body()->addStretch(1);
-    for (QLabel* label : {LblDllMfe, LblDllIntegrador, LblErroDll, LblXmlIntegrador}) body()->addWidget(label);
+    for (QLabel* label : {LblDllMfe, LblDllIntegrador, LblErroDll, LblXmlIntegrador})
+        body()->addWidget(label);
     body()->addWidget(Panel13);
 }
 

@@ -40,7 +40,8 @@ PaginaTeste::PaginaTeste(TFAtivacao& window, QWidget* parent)
     BtnDir = button("BtnDir", QStringLiteral("Diretório..."));
     BtnEnviaDir = button("BtnEnviaDir", QStringLiteral("Enviar Diretório"));
     auto* adminRow = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn8, Button1, BitBtn10, BtnDir, BtnEnviaDir}) adminRow->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn8, Button1, BitBtn10, BtnDir, BtnEnviaDir})
+        adminRow->addWidget(w);
     body()->addWidget(LblCFeFile);
     body()->addWidget(LblCFeDir);
     body()->addLayout(adminRow);
@@ -48,7 +49,8 @@ PaginaTeste::PaginaTeste(TFAtivacao& window, QWidget* parent)
 }
 
 void PaginaTeste::setAdministrador(bool administrador) {
-    for (QWidget* w : std::initializer_list<QWidget*>{LblCFeFile, LblCFeDir, Button1, BitBtn10, BitBtn8, BtnDir, BtnEnviaDir})
+    for (QWidget* w : std::initializer_list<QWidget*>{LblCFeFile, LblCFeDir, Button1, BitBtn10, BitBtn8,
+                                                      BtnDir, BtnEnviaDir})
         w->setVisible(administrador);
     MemoCFe->setFixedHeight(administrador ? 220 : 305);
 }

@@ -11,13 +11,15 @@ inline QString msgModoNaoSelecionado() {
 
 inline QString msgFalhaDll() {
     return QStringLiteral(
-               "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a DLL \"%1\" "
+               "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a "
+               "DLL \"%1\" "
                "está presente no diretório do aplicativo.")
         .arg(platform::driverLibraryFileName());
 }
 
 inline QString msgFalhaIntegrador() {
     return QStringLiteral(
-        "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está instalado e \n\rse o Integrador está em "
+        "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está instalado e \n\rse o "
+        "Integrador está em "
         "execução.");
 }

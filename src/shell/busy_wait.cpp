@@ -45,7 +45,8 @@ protected:
 
 }  // namespace
 
-QByteArray runWhileBlockingInput(const std::function<QByteArray()>& work, const std::function<void(int)>& tick) {
+QByteArray runWhileBlockingInput(const std::function<QByteArray()>& work,
+                                 const std::function<void(int)>& tick) {
     QByteArray result;
     InputBlocker blocker;
     QEventLoop loop;

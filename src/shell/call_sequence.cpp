@@ -18,8 +18,9 @@ bool CallSequence::run(MfeFunction function, const QList<MfeArg>& args, Options 
     state.NumSessao = geranumsessao();
     DeviceAccess& device = m_window.currentDevice();
     const std::int32_t sessao = state.NumSessao.toInt();
-    const QByteArray response = runWhileBlockingInput([&] { return device.call(function, sessao, args); },
-                                                      [this](int seconds) { m_window.showWaitSeconds(seconds); });
+    const QByteArray response =
+        runWhileBlockingInput([&] { return device.call(function, sessao, args); },
+                              [this](int seconds) { m_window.showWaitSeconds(seconds); });
     state.Retorno = ansi::toUnicode(response);
     m_window.CursorDefault();
     m_window.TabTeste->Edit1->setText(state.NumSessao);
@@ -35,4 +36,6 @@ void CallSequence::MostraMSefaz(const CamposRetorno& campos) {
     m_window.prompter().execDialog(window);
 }
 
-MfeArg textArg(const QString& text) { return ansi::fromUnicode(text); }
+MfeArg textArg(const QString& text) {
+    return ansi::fromUnicode(text);
+}

@@ -34,4 +34,6 @@ private:
 
 // Arguments for a device call: texts go to the device in the ANSI code page.
 MfeArg textArg(const QString& text);
-inline MfeArg intArg(std::int32_t value) { return value; }
+inline MfeArg intArg(std::int32_t value) {
+    return value;
+}

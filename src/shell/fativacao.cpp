@@ -73,9 +73,13 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
 
 TFAtivacao::~TFAtivacao() = default;
 
-QString TFAtivacao::programFolder() const { return QFileInfo(m_options.programFilePath).absolutePath(); }
+QString TFAtivacao::programFolder() const {
+    return QFileInfo(m_options.programFilePath).absolutePath();
+}
 
-QString TFAtivacao::applicationTitle() const { return ::applicationTitle(m_options.programFilePath); }
+QString TFAtivacao::applicationTitle() const {
+    return ::applicationTitle(m_options.programFilePath);
+}
 
 void TFAtivacao::buildLeftColumn() {
     Panel1 = new QWidget(this);
@@ -87,7 +91,8 @@ void TFAtivacao::buildLeftColumn() {
     column->setContentsMargins(2, 4, 2, 4);
     column->setSpacing(3);
 
-    RadioAcesso = new RadioGroup(QStringLiteral("Forma de acesso:"), {QStringLiteral("DLL"), QStringLiteral("Integrador")}, Panel1);
+    RadioAcesso = new RadioGroup(QStringLiteral("Forma de acesso:"),
+                                 {QStringLiteral("DLL"), QStringLiteral("Integrador")}, Panel1);
     RadioAcesso->setObjectName(QStringLiteral("RadioAcesso"));
     RadioAcesso->setEnabled(false);
     connect(RadioAcesso, &RadioGroup::clicked, this, &TFAtivacao::RadioAcessoClick);
@@ -123,12 +128,15 @@ void TFAtivacao::buildLeftColumn() {
 
     // Pages whose operations are not on this window yet show their page.
     const std::pair<QPushButton*, int> pageButtons[] = {
-        {BtnConfRede, PagConfRede}, {BtnConfRedeMFE, PagConfRedeMFE}, {BtnAtivacao, PagAtivar},
-        {BtnAssocAssin, PagAssocAss}, {BtnTestefimafim, PagTeste},     {BitBtnStatus, PagStatus},
-        {BitBtnStatusMFE, PagStatus}, {BitLogs, PagLog},                {BitSuperLog, PagLog},
-        {BtnCodAtivacao, PagCodAtiva}, {BtnBloquearSAT, PagBloq},       {BitAtualizaSW, PagAtualizaSW},
+        {BtnConfRede, PagConfRede},   {BtnConfRedeMFE, PagConfRedeMFE},
+        {BtnAtivacao, PagAtivar},     {BtnAssocAssin, PagAssocAss},
+        {BtnTestefimafim, PagTeste},  {BitBtnStatus, PagStatus},
+        {BitBtnStatusMFE, PagStatus}, {BitLogs, PagLog},
+        {BitSuperLog, PagLog},        {BtnCodAtivacao, PagCodAtiva},
+        {BtnBloquearSAT, PagBloq},    {BitAtualizaSW, PagAtualizaSW},
     };
-    for (const auto& [b, page] : pageButtons) connect(b, &QPushButton::clicked, this, [this, page = page] { showPage(page); });
+    for (const auto& [b, page] : pageButtons)
+        connect(b, &QPushButton::clicked, this, [this, page = page] { showPage(page); });
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -149,7 +157,8 @@ void TFAtivacao::buildPages() {
     PageControl->addWidget(plain("TabBloq", "Panel6", QStringLiteral("BLOQUEAR/DESBLOQUEAR")));
     PageControl->addWidget(TabTeste);
     PageControl->addWidget(TabConfRede);
-    PageControl->addWidget(plain("TabConfRedeMFE", "PanelConfRedeMFE", QStringLiteral("CONFIGURAÇÕES DE REDE MFE")));
+    PageControl->addWidget(
+        plain("TabConfRedeMFE", "PanelConfRedeMFE", QStringLiteral("CONFIGURAÇÕES DE REDE MFE")));
     PageControl->addWidget(plain("TabStatus", "Panel10", QStringLiteral("STATUS OPERACIONAL")));
     PageControl->addWidget(plain("TabLog", "Panel11", QStringLiteral("EXTRAÇÃO DOS LOGS")));
     PageControl->addWidget(plain("TabAtualizaSW", "Panel12", QStringLiteral("ATUALIZAR SOFTWARE BÁSICO")));
@@ -160,12 +169,14 @@ void TFAtivacao::FormCreate() {
     TabKodra->lblEmpresa->setText(QStringLiteral("Kodra Informática"));
     const auto version = m_options.versionReader(m_options.programFilePath);
     if (!version) {
-        prompter().showError(QStringLiteral("Não foi possível ler a versão do arquivo \"%1\".").arg(m_options.programFilePath));
+        prompter().showError(QStringLiteral("Não foi possível ler a versão do arquivo \"%1\".")
+                                 .arg(m_options.programFilePath));
         return;
     }
     setWindowTitle(QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: ") + version->FileVersion);
     const QFileInfo program(m_options.programFilePath);
-    m_state.ArquivoIni = QDir(program.absolutePath()).filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    m_state.ArquivoIni =
+        QDir(program.absolutePath()).filePath(program.completeBaseName() + QStringLiteral(".ini"));
     m_state.TituloJanela = windowTitle();
     TabTeste->Edit1->setText(m_state.NumSessao);
     // The state list of the activation page is filled by the page itself.
@@ -184,7 +195,8 @@ void TFAtivacao::FormCreate() {
             else if (acesso == QLatin1String("INTEGRADOR"))
                 RadioAcesso->setItemIndex(1);
         } else {
-            ExibeMensagem(QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de acesso\n\rao módulo MFE a ser utilizado."),
+            ExibeMensagem(QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de "
+                                         "acesso\n\rao módulo MFE a ser utilizado."),
                           windowTitle(), QStringLiteral("Ok"));
         }
     } else {
@@ -212,14 +224,18 @@ void TFAtivacao::FormCreate() {
     m_started = true;
 }
 
-void TFAtivacao::showPage(int index) { PageControl->setCurrentIndex(index); }
+void TFAtivacao::showPage(int index) {
+    PageControl->setCurrentIndex(index);
+}
 
 int TFAtivacao::ExibeMensagem(const QString& message, const QString& title, const QString& buttonText) {
     prompter().showInformation(message, title, buttonText);
     return 0;
 }
 
-void TFAtivacao::mostrastatus(const QString& text) { StatusPanel0->setText(textoStatus(text)); }
+void TFAtivacao::mostrastatus(const QString& text) {
+    StatusPanel0->setText(textoStatus(text));
+}
 
 void TFAtivacao::CursorWait() {
     StatusPanel0->setText(QStringLiteral("Aguardando retorno do MFE ..."));

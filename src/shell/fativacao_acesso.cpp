@@ -10,7 +10,6 @@
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
 
-
 void TFAtivacao::RadioAcessoClick() {
     PaginaKodra& page = *TabKodra;
     for (QLabel* label : {page.LblDllMfe, page.LblDllIntegrador, page.LblErroDll, page.LblXmlIntegrador}) {
@@ -23,7 +22,8 @@ void TFAtivacao::RadioAcessoClick() {
     ProfileFile settings(m_state.ArquivoIni);
     if (!settings.writeString(QStringLiteral("DEFAULT"), QStringLiteral("ACESSO"),
                               integrador ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL"))) {
-        prompter().showError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\".").arg(m_state.ArquivoIni));
+        prompter().showError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\".")
+                                 .arg(m_state.ArquivoIni));
         return;
     }
     if (integrador) {
@@ -46,12 +46,14 @@ void TFAtivacao::RadioAcessoClick() {
 
 bool TFAtivacao::CarregaDLL(const QString& name) {
     PaginaKodra& page = *TabKodra;
-    for (QLabel* label : {page.LblDllMfe, page.LblDllIntegrador, page.LblErroDll, page.LblXmlIntegrador}) label->hide();
+    for (QLabel* label : {page.LblDllMfe, page.LblDllIntegrador, page.LblErroDll, page.LblXmlIntegrador})
+        label->hide();
 
     const QString path = QDir(programFolder()).filePath(name);
     if (!QFileInfo::exists(path)) {
         page.LblDllMfe->setStyleSheet(QStringLiteral("color: red;"));
-        page.LblDllMfe->setText(QStringLiteral("DLL: \"") + name + QStringLiteral("\" ........ [ Não encontrada ]"));
+        page.LblDllMfe->setText(QStringLiteral("DLL: \"") + name +
+                                QStringLiteral("\" ........ [ Não encontrada ]"));
         page.LblDllMfe->show();
         return false;
     }
@@ -60,14 +62,18 @@ bool TFAtivacao::CarregaDLL(const QString& name) {
     const bool loaded = m_driver.load(path) == DriverLibrary::LoadOutcome::Loaded;
     m_state.DllCarregada = name;
     if (loaded) {
-        page.lblVersaoDLL->setText(QStringLiteral("Versão da DLL (64 bits): ") + (version ? version->FileVersion : QString()));
+        page.lblVersaoDLL->setText(QStringLiteral("Versão da DLL (64 bits): ") +
+                                   (version ? version->FileVersion : QString()));
         page.LblXmlIntegrador->setText(QStringLiteral(" (Acesso pela DLL: ") + name + QStringLiteral(")"));
         page.LblXmlIntegrador->show();
-        setWindowTitle(windowTitle() + QStringLiteral("  --  Acesso pela DLL: ") + name + QStringLiteral("  --  "));
+        setWindowTitle(windowTitle() + QStringLiteral("  --  Acesso pela DLL: ") + name +
+                       QStringLiteral("  --  "));
         return true;
     }
-    ExibeMensagem(QStringLiteral("Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver instalado são compatíveis."),
-                  windowTitle(), QStringLiteral("Ok"));
+    ExibeMensagem(
+        QStringLiteral(
+            "Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver instalado são compatíveis."),
+        windowTitle(), QStringLiteral("Ok"));
     page.LblErroDll->setText(QStringLiteral("--- Erro carga da DLL: ") + name + QStringLiteral(" ---"));
     page.LblErroDll->show();
     return false;

@@ -11,7 +11,8 @@
 TFValida::TFValida(SharedState& state, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FValida"));
     setWindowTitle(QStringLiteral("MFE - KODRA (Valida Cód. Ativação)"));
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     auto* label = new QLabel(QStringLiteral("Digite o Código de Ativação atual:"), this);

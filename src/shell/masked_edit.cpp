@@ -1,6 +1,8 @@
 #include "shell/masked_edit.h"
 
-MaskedEdit::MaskedEdit(const QString& inputMask, QWidget* parent) : QLineEdit(parent) { setInputMask(inputMask); }
+MaskedEdit::MaskedEdit(const QString& inputMask, QWidget* parent) : QLineEdit(parent) {
+    setInputMask(inputMask);
+}
 
 QString MaskedEdit::digits() const {
     QString out;
@@ -9,4 +11,6 @@ QString MaskedEdit::digits() const {
     return out;
 }
 
-void MaskedEdit::setDigits(const QString& digits) { setText(digits); }
+void MaskedEdit::setDigits(const QString& digits) {
+    setText(digits);
+}

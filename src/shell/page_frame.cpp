@@ -14,7 +14,8 @@ QLabel* makeTitleBar(const QString& objectName, const QString& caption, QWidget*
     return bar;
 }
 
-PageFrame::PageFrame(const QString& objectName, const QString& titleObjectName, const QString& title, QWidget* parent)
+PageFrame::PageFrame(const QString& objectName, const QString& titleObjectName, const QString& title,
+                     QWidget* parent)
     : QWidget(parent) {
     setObjectName(objectName);
     auto* layout = new QVBoxLayout(this);

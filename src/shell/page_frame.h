@@ -13,7 +13,8 @@ QLabel* makeTitleBar(const QString& objectName, const QString& caption, QWidget*
 class PageFrame : public QWidget {
     Q_OBJECT
 public:
-    PageFrame(const QString& objectName, const QString& titleObjectName, const QString& title, QWidget* parent = nullptr);
+    PageFrame(const QString& objectName, const QString& titleObjectName, const QString& title,
+              QWidget* parent = nullptr);
 
     QLabel* titleBar() const { return m_title; }
     QVBoxLayout* body() const { return m_body; }

@@ -5,7 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-WidgetPrompter::WidgetPrompter(QString title, QWidget* parent) : m_title(std::move(title)), m_parent(parent) {}
+WidgetPrompter::WidgetPrompter(QString title, QWidget* parent)
+    : m_title(std::move(title)), m_parent(parent) {}
 
 void WidgetPrompter::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, m_parent);
@@ -40,7 +41,9 @@ QString WidgetPrompter::existingFolder(const QString& caption, const QString& fo
     return QFileDialog::getExistingDirectory(m_parent, caption, folder);
 }
 
-int WidgetPrompter::execDialog(QDialog& dialog) { return dialog.exec(); }
+int WidgetPrompter::execDialog(QDialog& dialog) {
+    return dialog.exec();
+}
 
 QString applicationTitle(const QString& programFilePath) {
     const QString name = QFileInfo(programFilePath).fileName().section(QLatin1Char('.'), 0, 0);

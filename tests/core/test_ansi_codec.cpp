@@ -27,12 +27,15 @@ private slots:
         QCOMPARE(ansi::toUnicode(bytes), text);
         QCOMPARE(ansi::fromUnicode(text), bytes);
     }
-    void unmappableBecomesQuestionMark() { QCOMPARE(ansi::fromUnicode(QStringLiteral("a\u4E2Db")), QByteArray("a?b")); }
+    void unmappableBecomesQuestionMark() {
+        QCOMPARE(ansi::fromUnicode(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    }
     void reReadsUtf8WidenedByteByByte() {
         const QString widened = ansi::toUnicode(QByteArray("opera\xC3\xA7\xC3\xA3o"));
         QCOMPARE(ansi::reReadAsUtf8(widened), QStringLiteral("operação"));
         // Already-decoded text (a service answer in UTF-8 with byte-order mark) stays as it is.
-        QCOMPARE(ansi::reReadAsUtf8(QStringLiteral("opera\u00E7\u00E3o")), QStringLiteral("opera\u00E7\u00E3o"));
+        QCOMPARE(ansi::reReadAsUtf8(QStringLiteral("opera\u00E7\u00E3o")),
+                 QStringLiteral("opera\u00E7\u00E3o"));
         QCOMPARE(ansi::reReadAsUtf8(QString()), QString());
     }
 };

@@ -5,7 +5,9 @@
 class TestProcessRandom : public QObject {
     Q_OBJECT
 private slots:
-    void sessionNumberOfTheWorkedExample() { QCOMPARE(geranumsessao(QTime(12, 34, 56, 789)), QStringLiteral("020756")); }
+    void sessionNumberOfTheWorkedExample() {
+        QCOMPARE(geranumsessao(QTime(12, 34, 56, 789)), QStringLiteral("020756"));
+    }
     void sessionNumberDependsOnlyOnTheTime() {
         process_random::seed(777);
         const QString a = geranumsessao(QTime(8, 0, 0, 1));

@@ -9,7 +9,8 @@ private slots:
     void splitsKeepingEveryPlace_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("trailing empties") << QStringLiteral("123|08000|msg||") << QStringList{"123", "08000", "msg", "", ""};
+        QTest::newRow("trailing empties")
+            << QStringLiteral("123|08000|msg||") << QStringList{"123", "08000", "msg", "", ""};
         QTest::newRow("empty") << QString() << QStringList{};
         QTest::newRow("one separator") << QStringLiteral("|") << QStringList{"", ""};
         QTest::newRow("no separator") << QStringLiteral("Diretórios\n\rx") << QStringList{"Diretórios\n\rx"};
@@ -40,16 +41,20 @@ private slots:
 
     void statusLineCutsAt110() {
         QCOMPARE(textoStatus(QString(110, QLatin1Char('a'))), QString(110, QLatin1Char('a')));
-        QCOMPARE(textoStatus(QString(111, QLatin1Char('a'))), QString(110, QLatin1Char('a')) + QStringLiteral(" ..."));
-        QCOMPARE(textoStatus(ansi::toUnicode("1|08000|opera\xC3\xA7\xC3\xA3o")), QStringLiteral("1|08000|operação"));
+        QCOMPARE(textoStatus(QString(111, QLatin1Char('a'))),
+                 QString(110, QLatin1Char('a')) + QStringLiteral(" ..."));
+        QCOMPARE(textoStatus(ansi::toUnicode("1|08000|opera\xC3\xA7\xC3\xA3o")),
+                 QStringLiteral("1|08000|operação"));
     }
 
     void sefazMessage_data() {
         QTest::addColumn<QString>("response");
         QTest::addColumn<QString>("memo");  // empty: no window
         QTest::newRow("no code") << QStringLiteral("1|08000|ok||") << QString();
-        QTest::newRow("code") << QStringLiteral("1|08000|ok|999|Rejei\u00C3\u00A7\u00C3\u00A3o") << QStringLiteral("Código: 999\n\nRejeição");
-        QTest::newRow("association uses 4 and 5") << QStringLiteral("1|13000|0000|ok|205|Aviso") << QStringLiteral("Código: 205\n\nAviso");
+        QTest::newRow("code") << QStringLiteral("1|08000|ok|999|Rejei\u00C3\u00A7\u00C3\u00A3o")
+                              << QStringLiteral("Código: 999\n\nRejeição");
+        QTest::newRow("association uses 4 and 5")
+            << QStringLiteral("1|13000|0000|ok|205|Aviso") << QStringLiteral("Código: 205\n\nAviso");
         QTest::newRow("association with 3 only") << QStringLiteral("1|13000|0000|ok||x") << QString();
         QTest::newRow("one field") << QStringLiteral("texto") << QString();
     }

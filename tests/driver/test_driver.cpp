@@ -34,9 +34,15 @@ const char* answer(std::string echo) {
     return t_result.c_str();
 }
 
-std::string head(int32_t s, const char* name) { return std::to_string(s) + "|00000|" + name; }
-std::string f(const char* t) { return std::string("|") + (t ? t : "(null)"); }
-std::string f(int32_t i) { return "|" + std::to_string(i); }
+std::string head(int32_t s, const char* name) {
+    return std::to_string(s) + "|00000|" + name;
+}
+std::string f(const char* t) {
+    return std::string("|") + (t ? t : "(null)");
+}
+std::string f(int32_t i) {
+    return "|" + std::to_string(i);
+}
 
 }  // namespace
 
@@ -54,20 +60,53 @@ TD_EXPORT int TestDriver_Calls() {
     return g_calls;
 }
 
-TD_EXPORT const char* ComunicarCertificadoICPBRASIL(int32_t s, const char* a, const char* b) { return answer(head(s, "ComunicarCertificadoICPBRASIL") + f(a) + f(b)); }
-TD_EXPORT const char* EnviarDadosVenda(int32_t s, const char* a, const char* b) { return answer(head(s, "EnviarDadosVenda") + f(a) + f(b)); }
-TD_EXPORT const char* CancelarUltimaVenda(int32_t s, const char* a, const char* b, const char* c) { return answer(head(s, "CancelarUltimaVenda") + f(a) + f(b) + f(c)); }
-TD_EXPORT const char* ConsultarSAT(int32_t s) { return answer(head(s, "ConsultarSAT")); }
-TD_EXPORT const char* TesteFimAFim(int32_t s, const char* a, const char* b) { return answer(head(s, "TesteFimAFim") + f(a) + f(b)); }
-TD_EXPORT const char* ConsultarStatusOperacional(int32_t s, const char* a) { return answer(head(s, "ConsultarStatusOperacional") + f(a)); }
-TD_EXPORT const char* ConsultarNumeroSessao(int32_t s, const char* a, int32_t n) { return answer(head(s, "ConsultarNumeroSessao") + f(a) + f(n)); }
-TD_EXPORT const char* AssociarAssinatura(int32_t s, const char* a, const char* b, const char* c) { return answer(head(s, "AssociarAssinatura") + f(a) + f(b) + f(c)); }
-TD_EXPORT const char* AtualizarSoftwareSAT(int32_t s, const char* a) { return answer(head(s, "AtualizarSoftwareSAT") + f(a)); }
-TD_EXPORT const char* ExtrairLogs(int32_t s, const char* a) { return answer(head(s, "ExtrairLogs") + f(a)); }
-TD_EXPORT const char* BloquearSAT(int32_t s, const char* a) { return answer(head(s, "BloquearSAT") + f(a)); }
-TD_EXPORT const char* DesbloquearSAT(int32_t s, const char* a) { return answer(head(s, "DesbloquearSAT") + f(a)); }
-TD_EXPORT const char* TrocarCodigoDeAtivacao(int32_t s, const char* a, int32_t o, const char* b, const char* c) { return answer(head(s, "TrocarCodigoDeAtivacao") + f(a) + f(o) + f(b) + f(c)); }
-TD_EXPORT const char* ConfigurarInterfaceDeRede(int32_t s, const char* a, const char* b) { return answer(head(s, "ConfigurarInterfaceDeRede") + f(a) + f(b)); }
-TD_EXPORT const char* AtivarSAT(int32_t s, int32_t sub, const char* a, const char* b, int32_t uf) { return answer(head(s, "AtivarSAT") + f(sub) + f(a) + f(b) + f(uf)); }
-TD_EXPORT const char* ConfigurarInterfaceDeRedeMFE(int32_t s, const char* a, const char* b) { return answer(head(s, "ConfigurarInterfaceDeRedeMFE") + f(a) + f(b)); }
+TD_EXPORT const char* ComunicarCertificadoICPBRASIL(int32_t s, const char* a, const char* b) {
+    return answer(head(s, "ComunicarCertificadoICPBRASIL") + f(a) + f(b));
+}
+TD_EXPORT const char* EnviarDadosVenda(int32_t s, const char* a, const char* b) {
+    return answer(head(s, "EnviarDadosVenda") + f(a) + f(b));
+}
+TD_EXPORT const char* CancelarUltimaVenda(int32_t s, const char* a, const char* b, const char* c) {
+    return answer(head(s, "CancelarUltimaVenda") + f(a) + f(b) + f(c));
+}
+TD_EXPORT const char* ConsultarSAT(int32_t s) {
+    return answer(head(s, "ConsultarSAT"));
+}
+TD_EXPORT const char* TesteFimAFim(int32_t s, const char* a, const char* b) {
+    return answer(head(s, "TesteFimAFim") + f(a) + f(b));
+}
+TD_EXPORT const char* ConsultarStatusOperacional(int32_t s, const char* a) {
+    return answer(head(s, "ConsultarStatusOperacional") + f(a));
+}
+TD_EXPORT const char* ConsultarNumeroSessao(int32_t s, const char* a, int32_t n) {
+    return answer(head(s, "ConsultarNumeroSessao") + f(a) + f(n));
+}
+TD_EXPORT const char* AssociarAssinatura(int32_t s, const char* a, const char* b, const char* c) {
+    return answer(head(s, "AssociarAssinatura") + f(a) + f(b) + f(c));
+}
+TD_EXPORT const char* AtualizarSoftwareSAT(int32_t s, const char* a) {
+    return answer(head(s, "AtualizarSoftwareSAT") + f(a));
+}
+TD_EXPORT const char* ExtrairLogs(int32_t s, const char* a) {
+    return answer(head(s, "ExtrairLogs") + f(a));
+}
+TD_EXPORT const char* BloquearSAT(int32_t s, const char* a) {
+    return answer(head(s, "BloquearSAT") + f(a));
+}
+TD_EXPORT const char* DesbloquearSAT(int32_t s, const char* a) {
+    return answer(head(s, "DesbloquearSAT") + f(a));
+}
+TD_EXPORT const char* TrocarCodigoDeAtivacao(int32_t s, const char* a, int32_t o, const char* b,
+                                             const char* c) {
+    return answer(head(s, "TrocarCodigoDeAtivacao") + f(a) + f(o) + f(b) + f(c));
+}
+TD_EXPORT const char* ConfigurarInterfaceDeRede(int32_t s, const char* a, const char* b) {
+    return answer(head(s, "ConfigurarInterfaceDeRede") + f(a) + f(b));
+}
+TD_EXPORT const char* AtivarSAT(int32_t s, int32_t sub, const char* a, const char* b, int32_t uf) {
+    return answer(head(s, "AtivarSAT") + f(sub) + f(a) + f(b) + f(uf));
+}
+TD_EXPORT const char* ConfigurarInterfaceDeRedeMFE(int32_t s, const char* a, const char* b) {
+    return answer(head(s, "ConfigurarInterfaceDeRedeMFE") + f(a) + f(b));
+}
 // ConsultarStatusOperacionalMFE is left out on purpose.

@@ -16,27 +16,35 @@ private slots:
         QTest::addColumn<MfeFunction>("function");
         QTest::addColumn<QList<MfeArg>>("args");
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray cod = "c\xF3""digo";  // Windows-1252 bytes reach the library unchanged
+        const QByteArray cod =
+            "c\xF3"
+            "digo";  // Windows-1252 bytes reach the library unchanged
         auto row = [&](const char* name, F f, QList<MfeArg> args, const QByteArray& tail) {
             QTest::newRow(name) << f << args << QByteArray("4242|00000|") + name + tail;
         };
-        row("AtivarSAT", F::AtivarSAT, {1, cod, QByteArray("12345678000195"), 23}, "|1|" + cod + "|12345678000195|23");
-        row("ComunicarCertificadoICPBRASIL", F::ComunicarCertificadoICPBRASIL, {cod, QByteArray("cert")}, "|" + cod + "|cert");
+        row("AtivarSAT", F::AtivarSAT, {1, cod, QByteArray("12345678000195"), 23},
+            "|1|" + cod + "|12345678000195|23");
+        row("ComunicarCertificadoICPBRASIL", F::ComunicarCertificadoICPBRASIL, {cod, QByteArray("cert")},
+            "|" + cod + "|cert");
         row("EnviarDadosVenda", F::EnviarDadosVenda, {cod, QByteArray("<CFe/>")}, "|" + cod + "|<CFe/>");
-        row("CancelarUltimaVenda", F::CancelarUltimaVenda, {cod, QByteArray("CFe1"), QByteArray("<x/>")}, "|" + cod + "|CFe1|<x/>");
+        row("CancelarUltimaVenda", F::CancelarUltimaVenda, {cod, QByteArray("CFe1"), QByteArray("<x/>")},
+            "|" + cod + "|CFe1|<x/>");
         row("ConsultarSAT", F::ConsultarSAT, {}, "");
         row("TesteFimAFim", F::TesteFimAFim, {cod, QByteArray("<v/>")}, "|" + cod + "|<v/>");
         row("ConsultarStatusOperacional", F::ConsultarStatusOperacional, {cod}, "|" + cod);
         row("ConsultarNumeroSessao", F::ConsultarNumeroSessao, {cod, 123456}, "|" + cod + "|123456");
-        row("AssociarAssinatura", F::AssociarAssinatura, {cod, QByteArray("1122"), QByteArray("sig")}, "|" + cod + "|1122|sig");
+        row("AssociarAssinatura", F::AssociarAssinatura, {cod, QByteArray("1122"), QByteArray("sig")},
+            "|" + cod + "|1122|sig");
         row("AtualizarSoftwareSAT", F::AtualizarSoftwareSAT, {cod}, "|" + cod);
         row("ExtrairLogs", F::ExtrairLogs, {cod}, "|" + cod);
         row("BloquearSAT", F::BloquearSAT, {cod}, "|" + cod);
         row("DesbloquearSAT", F::DesbloquearSAT, {cod}, "|" + cod);
-        row("TrocarCodigoDeAtivacao", F::TrocarCodigoDeAtivacao, {cod, 2, QByteArray("novo1234"), QByteArray("novo1234")},
-            "|" + cod + "|2|novo1234|novo1234");
-        row("ConfigurarInterfaceDeRede", F::ConfigurarInterfaceDeRede, {cod, QByteArray("<config/>")}, "|" + cod + "|<config/>");
-        row("ConfigurarInterfaceDeRedeMFE", F::ConfigurarInterfaceDeRedeMFE, {cod, QByteArray("<c/>")}, "|" + cod + "|<c/>");
+        row("TrocarCodigoDeAtivacao", F::TrocarCodigoDeAtivacao,
+            {cod, 2, QByteArray("novo1234"), QByteArray("novo1234")}, "|" + cod + "|2|novo1234|novo1234");
+        row("ConfigurarInterfaceDeRede", F::ConfigurarInterfaceDeRede, {cod, QByteArray("<config/>")},
+            "|" + cod + "|<config/>");
+        row("ConfigurarInterfaceDeRedeMFE", F::ConfigurarInterfaceDeRedeMFE, {cod, QByteArray("<c/>")},
+            "|" + cod + "|<c/>");
         // A missing argument goes as an empty text or 0, never as garbage.
         row("ConsultarNumeroSessao", F::ConsultarNumeroSessao, {cod}, "|" + cod + "|0");
     }
@@ -62,7 +70,8 @@ private slots:
     void missingAndUnloadableFiles() {
         QTemporaryDir dir;
         DriverLibrary lib;
-        QCOMPARE(lib.load(dir.filePath(QStringLiteral("libmfe.so"))), DriverLibrary::LoadOutcome::FileMissing);
+        QCOMPARE(lib.load(dir.filePath(QStringLiteral("libmfe.so"))),
+                 DriverLibrary::LoadOutcome::FileMissing);
         QFile garbage(dir.filePath(QStringLiteral("libmfe.so")));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write("not a library");

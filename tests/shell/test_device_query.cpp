@@ -1,11 +1,11 @@
 #include <QDirIterator>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -31,8 +31,12 @@ protected:
     }
 };
 
-bool isGreen(const QWidget* w) { return w->styleSheet().contains(QLatin1String("green")); }
-bool isRed(const QWidget* w) { return w->styleSheet().contains(QLatin1String("red")); }
+bool isGreen(const QWidget* w) {
+    return w->styleSheet().contains(QLatin1String("green"));
+}
+bool isRed(const QWidget* w) {
+    return w->styleSheet().contains(QLatin1String("red"));
+}
 
 }  // namespace
 
@@ -60,18 +64,24 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("sefaz");
         const QString dllFailure = QStringLiteral(
-            "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a DLL \"libmfe.so\" "
+            "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a "
+            "DLL \"libmfe.so\" "
             "está presente no diretório do aplicativo.");
-        QTest::newRow("in operation") << QByteArray("123456|08000|SAT em opera\xC3\xA7\xC3\xA3o||")
-                                      << QStringLiteral("MFE em operação") << true << QStringList{} << QString();
+        QTest::newRow("in operation")
+            << QByteArray("123456|08000|SAT em opera\xC3\xA7\xC3\xA3o||") << QStringLiteral("MFE em operação")
+            << true << QStringList{} << QString();
         QTest::newRow("busy") << QByteArray("123456|08098|SAT em processamento. Tente novamente.||")
-                              << QStringLiteral("MFE inoperante") << false << QStringList{dllFailure} << QString();
-        QTest::newRow("other code") << QByteArray("123456|08099|Erro desconhecido||") << QStringLiteral("MFE inoperante") << false
-                                    << QStringList{} << QString();
-        QTest::newRow("no result code") << QByteArray("Sem resposta do equipamento") << QStringLiteral("MFE inoperante") << false
-                                        << QStringList{QStringLiteral("Sem resposta do equipamento")} << QString();
-        QTest::newRow("sefaz notice") << QByteArray("123456|08000|ok|101|Aviso da SEFAZ") << QStringLiteral("MFE em operação")
-                                      << true << QStringList{} << QStringLiteral("Código: 101\n\nAviso da SEFAZ");
+                              << QStringLiteral("MFE inoperante") << false << QStringList{dllFailure}
+                              << QString();
+        QTest::newRow("other code") << QByteArray("123456|08099|Erro desconhecido||")
+                                    << QStringLiteral("MFE inoperante") << false << QStringList{}
+                                    << QString();
+        QTest::newRow("no result code")
+            << QByteArray("Sem resposta do equipamento") << QStringLiteral("MFE inoperante") << false
+            << QStringList{QStringLiteral("Sem resposta do equipamento")} << QString();
+        QTest::newRow("sefaz notice")
+            << QByteArray("123456|08000|ok|101|Aviso da SEFAZ") << QStringLiteral("MFE em operação") << true
+            << QStringList{} << QStringLiteral("Código: 101\n\nAviso da SEFAZ");
     }
     void outcomeOfTheQuery() {
         QFETCH(QByteArray, response);
@@ -84,7 +94,8 @@ private slots:
         t.driver->respond(response.constData());
         QString sefazShown;
         if (!sefaz.isEmpty())
-            t.fx.prompter.answerDialog([&](QDialog& d) { sefazShown = static_cast<TFMSefaz&>(d).MemoSefaz->toPlainText(); });
+            t.fx.prompter.answerDialog(
+                [&](QDialog& d) { sefazShown = static_cast<TFMSefaz&>(d).MemoSefaz->toPlainText(); });
         w.showPage(TFAtivacao::PagTeste);
         QVERIFY(!w.TabKodra->lbloperante->isVisibleTo(w.TabKodra));
         w.TabKodra->BitBtn6->click();
@@ -125,7 +136,9 @@ private slots:
         w.showPage(TFAtivacao::PagLog);
         w.BtnPrincipal->click();
         QCOMPARE(w.PageControl->currentIndex(), 0);
-        QCOMPARE(fx.prompter.messages(), QStringList{QStringLiteral("Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.")});
+        QCOMPARE(fx.prompter.messages(),
+                 QStringList{QStringLiteral(
+                     "Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.")});
         QVERIFY(!w.TabKodra->lbloperante->isVisibleTo(w.TabKodra));
         QCOMPARE(w.state().NumSessao, QStringLiteral("000000"));
     }
@@ -138,7 +151,8 @@ private slots:
         w.BtnPrincipal->click();
         QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE inoperante"));
         QCOMPARE(fx.prompter.messages(),
-                 QStringList{QStringLiteral("Diretórios do Integrador não estão presentes.\n\rVerifique se o Integrador está devidamente instalado.")});
+                 QStringList{QStringLiteral("Diretórios do Integrador não estão presentes.\n\rVerifique se o "
+                                            "Integrador está devidamente instalado.")});
         QVERIFY(fx.prompter.texts(QStringLiteral("dialog")).isEmpty());
     }
 
@@ -146,7 +160,8 @@ private slots:
         WindowFixture fx;
         QDir(fx.dir.path()).mkpath(QStringLiteral("Integrador/Input"));
         QDir(fx.dir.path()).mkpath(QStringLiteral("Integrador/Output"));
-        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + fx.path(QStringLiteral("Integrador")).toUtf8() + "\r\n");
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" +
+                    fx.path(QStringLiteral("Integrador")).toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
         // A responder on this thread: the window's event loop keeps running during the call.
         QTimer responder;
@@ -159,7 +174,8 @@ private slots:
             QFile out(fx.path(QStringLiteral("Integrador/Output/resposta.xml")));
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("\xEF\xBB\xBF<Integrador><Identificador><Valor>" + id.toLatin1() +
-                      "</Valor></Identificador><Resposta><retorno>849051|08000|SAT em opera\xC3\xA7\xC3\xA3o||</retorno></Resposta></Integrador>\r\n");
+                      "</Valor></Identificador><Resposta><retorno>849051|08000|SAT em "
+                      "opera\xC3\xA7\xC3\xA3o||</retorno></Resposta></Integrador>\r\n");
         });
         responder.start(20);
         w.BtnPrincipal->click();
@@ -195,7 +211,9 @@ private slots:
         QCOMPARE(otherButton.count(), 0);
         QCOMPARE(seen.size(), 2);
         QVERIFY2(seen[0].startsWith(QLatin1String("Aguardando retorno do MFE ...")), qPrintable(seen[0]));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Aguardando retorno do MFE \\.\\.\\. \\(\\d s\\)$")).match(seen[1]).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^Aguardando retorno do MFE \\.\\.\\. \\(\\d s\\)$"))
+                     .match(seen[1])
+                     .hasMatch(),
                  qPrintable(seen[1]));
         QVERIFY(paintsDuringCall > 0);
         QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE em operação"));

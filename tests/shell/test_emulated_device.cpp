@@ -33,8 +33,9 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("answers") << QString() << QStringLiteral("MFE em operação") << QStringList{};
         QTest::newRow("busy") << QStringLiteral("ocupado") << QStringLiteral("MFE inoperante")
-                              << QStringList{QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx "
-                                                            "está instalado e \n\rse o Integrador está em execução.")};
+                              << QStringList{QStringLiteral(
+                                     "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx "
+                                     "está instalado e \n\rse o Integrador está em execução.")};
     }
     void deviceQueryThroughTheService() {
         QFETCH(QString, fault);

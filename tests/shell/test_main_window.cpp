@@ -2,8 +2,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 
 #include "operations/pagina_ativacao.h"
@@ -15,9 +15,11 @@
 namespace {
 
 const QString kCaption = QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: 2.0.0.0");
-const QString kNoMode = QStringLiteral("Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.");
+const QString kNoMode =
+    QStringLiteral("Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.");
 const QString kDllFailure = QStringLiteral(
-    "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a DLL \"libmfe.so\" está "
+    "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a DLL "
+    "\"libmfe.so\" está "
     "presente no diretório do aplicativo.");
 const QString kDllSuffix = QStringLiteral("  --  Acesso pela DLL: libmfe.so  --  ");
 const QString kIntegradorSuffix = QStringLiteral("  --  Acesso pelo Integrador  --  ");
@@ -33,14 +35,18 @@ private slots:
         QCOMPARE(w.windowTitle(), kCaption);
         QCOMPARE(w.PageControl->count(), 11);
         QCOMPARE(w.PageControl->currentIndex(), 0);
-        const char* pages[] = {"TabKodra", "TabCodAtiva", "TabAtivar", "TabAssocAss", "TabBloq", "TabTeste",
-                               "TabConfRede", "TabConfRedeMFE", "TabStatus", "TabLog", "TabAtualizaSW"};
-        for (int i = 0; i < 11; ++i) QCOMPARE(w.PageControl->widget(i)->objectName(), QLatin1String(pages[i]));
+        const char* pages[] = {"TabKodra",  "TabCodAtiva", "TabAtivar",    "TabAssocAss",
+                               "TabBloq",   "TabTeste",    "TabConfRede",  "TabConfRedeMFE",
+                               "TabStatus", "TabLog",      "TabAtualizaSW"};
+        for (int i = 0; i < 11; ++i)
+            QCOMPARE(w.PageControl->widget(i)->objectName(), QLatin1String(pages[i]));
         QStringList order;
-        for (QPushButton* b : w.Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) order << b->objectName();
-        QCOMPARE(order, (QStringList{"BtnPrincipal", "BtnConfRede", "BtnConfRedeMFE", "BtnAtivacao", "BtnAssocAssin",
-                                     "BtnTestefimafim", "BitBtnStatus", "BitBtnStatusMFE", "BitLogs", "BtnCodAtivacao",
-                                     "BtnBloquearSAT", "BitAtualizaSW", "BitSuperLog", "BtnSair"}));
+        for (QPushButton* b : w.Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+            order << b->objectName();
+        QCOMPARE(order, (QStringList{"BtnPrincipal", "BtnConfRede", "BtnConfRedeMFE", "BtnAtivacao",
+                                     "BtnAssocAssin", "BtnTestefimafim", "BitBtnStatus", "BitBtnStatusMFE",
+                                     "BitLogs", "BtnCodAtivacao", "BtnBloquearSAT", "BitAtualizaSW",
+                                     "BitSuperLog", "BtnSair"}));
         QCOMPARE(w.TabAtivar->cbo->count(), 27);
         QCOMPARE(w.TabAtivar->cbo->itemText(5), QStringLiteral("CE"));
         QCOMPARE(w.TabAtivar->cbo->currentIndex(), -1);
@@ -62,7 +68,8 @@ private slots:
         QTest::newRow("admin with more") << QStringList{"/ADMINX"} << false << QString();
         QTest::newRow("only the first counts") << QStringList{"/x", "/ADMIN"} << false << QString();
         QTest::newRow("dll empty") << QStringList{"/DLL="} << false << QString();
-        QTest::newRow("dll lower case keeps the name") << QStringList{"/dll=libmfe.so"} << false << QStringLiteral("libmfe.so");
+        QTest::newRow("dll lower case keeps the name")
+            << QStringList{"/dll=libmfe.so"} << false << QStringLiteral("libmfe.so");
         QTest::newRow("dll missing") << QStringList{"/DLL=Outra.so"} << false << QString();
         QTest::newRow("anything else") << QStringList{"qualquer"} << false << QString();
     }
@@ -94,7 +101,8 @@ private slots:
         const auto& warning = fx.prompter.shown().first();
         QCOMPARE(warning.kind, QStringLiteral("information"));
         QCOMPARE(warning.title, kCaption);
-        QCOMPARE(warning.text, QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de acesso\n\rao módulo MFE a ser utilizado."));
+        QCOMPARE(warning.text, QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de "
+                                              "acesso\n\rao módulo MFE a ser utilizado."));
         QCOMPARE(fx.prompter.lastInformationButton(), QStringLiteral("Ok"));
         QVERIFY(w.RadioAcesso->isEnabled());
         QCOMPARE(w.RadioAcesso->itemIndex(), -1);
@@ -111,10 +119,12 @@ private slots:
         QTest::addColumn<QString>("dllCarregada");
         QTest::newRow("integrador") << QByteArray("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n") << false << 1
                                     << kCaption + kIntegradorSuffix << QString();
-        QTest::newRow("dll, mixed-case names") << QByteArray("[default]\r\nAcesso=DLL\r\n") << true << 0 << kCaption + kDllSuffix
-                                               << QStringLiteral("libmfe.so");
-        QTest::newRow("dll without library") << QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n") << false << 0 << kCaption << QString();
-        QTest::newRow("value is case-sensitive") << QByteArray("[DEFAULT]\r\nACESSO=dll\r\n") << true << -1 << kCaption << QString();
+        QTest::newRow("dll, mixed-case names") << QByteArray("[default]\r\nAcesso=DLL\r\n") << true << 0
+                                               << kCaption + kDllSuffix << QStringLiteral("libmfe.so");
+        QTest::newRow("dll without library")
+            << QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n") << false << 0 << kCaption << QString();
+        QTest::newRow("value is case-sensitive")
+            << QByteArray("[DEFAULT]\r\nACESSO=dll\r\n") << true << -1 << kCaption << QString();
         QTest::newRow("no key") << QByteArray("[OUTRA]\r\nX=1\r\n") << true << -1 << kCaption << QString();
     }
     void restoresTheSavedMode() {
@@ -133,7 +143,8 @@ private slots:
         QVERIFY(fx.prompter.shown().isEmpty());
         if (index == 0 && !library) {
             QVERIFY(w.TabKodra->LblDllMfe->isVisibleTo(w.TabKodra));
-            QCOMPARE(w.TabKodra->LblDllMfe->text(), QStringLiteral("DLL: \"libmfe.so\" ........ [ Não encontrada ]"));
+            QCOMPARE(w.TabKodra->LblDllMfe->text(),
+                     QStringLiteral("DLL: \"libmfe.so\" ........ [ Não encontrada ]"));
             QVERIFY(!w.CheckAcesso());
             QCOMPARE(fx.prompter.messages(), QStringList{kDllFailure});
         }
@@ -142,7 +153,9 @@ private slots:
     void switchingModesRebuildsTheCaptionAndTheSettings() {
         WindowFixture fx;
         fx.installTestDriver();
-        fx.settings("; escolhido pelo t\xE9""cnico\r\n[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        fx.settings(
+            "; escolhido pelo t\xE9"
+            "cnico\r\n[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
         TFAtivacao& w = fx.start();
         QCOMPARE(w.windowTitle(), kCaption + kIntegradorSuffix);
         QVERIFY(w.CheckAcesso());
@@ -152,7 +165,9 @@ private slots:
         QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
         QCOMPARE(w.TabKodra->LblXmlIntegrador->text(), QStringLiteral(" (Acesso pela DLL: libmfe.so)"));
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
-        QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("; escolhido pelo t\xE9""cnico"));
+        QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini"))
+                    .contains("; escolhido pelo t\xE9"
+                              "cnico"));
 
         w.RadioAcesso->item(1)->click();
         QCOMPARE(w.windowTitle(), kCaption + kIntegradorSuffix);
@@ -189,7 +204,8 @@ private slots:
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w = fx.start();
         QCOMPARE(fx.prompter.texts(QStringLiteral("information")),
-                 QStringList{QStringLiteral("Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver instalado são compatíveis.")});
+                 QStringList{QStringLiteral("Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver "
+                                            "instalado são compatíveis.")});
         QCOMPARE(fx.prompter.shown().first().title, kCaption);
         QCOMPARE(w.TabKodra->LblErroDll->text(), QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
         QVERIFY(w.TabKodra->LblErroDll->isVisibleTo(w.TabKodra));
@@ -208,8 +224,9 @@ private slots:
         w.RadioAcesso->item(0)->click();
         QCOMPARE(fx.prompter.texts(QStringLiteral("error")).size(), 1);
         QCOMPARE(w.state().DllCarregada, QString());
-        QCOMPARE(w.state().MsgFalhaComunicacao, QStringLiteral(
-            "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está instalado e \n\rse o Integrador está em execução."));
+        QCOMPARE(w.state().MsgFalhaComunicacao,
+                 QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está "
+                                "instalado e \n\rse o Integrador está em execução."));
     }
 };
 

@@ -47,7 +47,8 @@ private slots:
         QVERIFY(fx.prompter.messages().isEmpty());
         const QString missing = fx.path(QStringLiteral("nada.txt"));
         QCOMPARE(w.LeArquivo(missing), QByteArray());
-        QCOMPARE(fx.prompter.messages(), QStringList{QStringLiteral("Arquivo: ") + missing + QStringLiteral(" não foi encontrado!")});
+        QCOMPARE(fx.prompter.messages(),
+                 QStringList{QStringLiteral("Arquivo: ") + missing + QStringLiteral(" não foi encontrado!")});
     }
 
     void maskedEditValueIsTheDigitsAlone() {

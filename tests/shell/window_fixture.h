@@ -38,7 +38,8 @@ struct WindowFixture {
 
     TFAtivacao& start(const QStringList& arguments = {}) {
         const QString program = programFile();
-        StartOptions options{program, arguments, &prompter, [program](const QString& file) -> std::optional<TEXEVersionData> {
+        StartOptions options{program, arguments, &prompter,
+                             [program](const QString& file) -> std::optional<TEXEVersionData> {
                                  if (file == program) {
                                      TEXEVersionData v;
                                      v.FileVersion = QStringLiteral("2.0.0.0");

@@ -22,9 +22,13 @@ public:
 
     // Answers, consumed in order by the prompts that need one.
     void answerConfirm(bool ok) { m_answers.enqueue(Answer{QStringLiteral("confirm"), ok, {}, {}}); }
-    void answerFile(const QString& path) { m_answers.enqueue(Answer{QStringLiteral("file"), true, path, {}}); }
+    void answerFile(const QString& path) {
+        m_answers.enqueue(Answer{QStringLiteral("file"), true, path, {}});
+    }
     // The script runs while the dialog is shown; a dialog still open afterwards is closed (rejected).
-    void answerDialog(DialogScript script) { m_answers.enqueue(Answer{QStringLiteral("dialog"), true, {}, std::move(script)}); }
+    void answerDialog(DialogScript script) {
+        m_answers.enqueue(Answer{QStringLiteral("dialog"), true, {}, std::move(script)});
+    }
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts(const QString& kind) const {
@@ -53,9 +57,15 @@ public:
         m_lastButton = button;
     }
     void showError(const QString& text) override { m_shown.append({QStringLiteral("error"), {}, text}); }
-    QString openFileName(const QString& caption, const QString&, const QString&) override { return file(QStringLiteral("open"), caption); }
-    QString saveFileName(const QString& caption, const QString&, const QString&) override { return file(QStringLiteral("save"), caption); }
-    QString existingFolder(const QString& caption, const QString&) override { return file(QStringLiteral("folder"), caption); }
+    QString openFileName(const QString& caption, const QString&, const QString&) override {
+        return file(QStringLiteral("open"), caption);
+    }
+    QString saveFileName(const QString& caption, const QString&, const QString&) override {
+        return file(QStringLiteral("save"), caption);
+    }
+    QString existingFolder(const QString& caption, const QString&) override {
+        return file(QStringLiteral("folder"), caption);
+    }
     int execDialog(QDialog& dialog) override {
         m_shown.append({QStringLiteral("dialog"), dialog.windowTitle(), dialog.objectName()});
         const Answer a = take(QStringLiteral("dialog"), dialog.objectName());

@@ -31,7 +31,8 @@ const QHash<char16_t, char>& reverseTable() {
 QString toUnicode(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) dst[i] = QChar(decodeByte(static_cast<unsigned char>(bytes[i])));
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        dst[i] = QChar(decodeByte(static_cast<unsigned char>(bytes[i])));
     return out;
 }
 

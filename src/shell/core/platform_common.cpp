@@ -1,3 +1,5 @@
 #include "shell/core/platform.h"
 
-QString buildVersion() { return QStringLiteral(MFE_BUILD_VERSION); }
+QString buildVersion() {
+    return QStringLiteral(MFE_BUILD_VERSION);
+}

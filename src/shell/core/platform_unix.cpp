@@ -7,9 +7,13 @@
 
 namespace platform {
 
-QString driverLibraryFileName() { return QStringLiteral("libmfe.so"); }
+QString driverLibraryFileName() {
+    return QStringLiteral("libmfe.so");
+}
 
-QString defaultIntegradorRoot() { return QDir::homePath() + QStringLiteral("/Integrador"); }
+QString defaultIntegradorRoot() {
+    return QDir::homePath() + QStringLiteral("/Integrador");
+}
 
 }  // namespace platform
 

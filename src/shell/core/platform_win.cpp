@@ -6,9 +6,13 @@
 
 namespace platform {
 
-QString driverLibraryFileName() { return QStringLiteral("mfe.dll"); }
+QString driverLibraryFileName() {
+    return QStringLiteral("mfe.dll");
+}
 
-QString defaultIntegradorRoot() { return QStringLiteral("C:\\Integrador"); }
+QString defaultIntegradorRoot() {
+    return QStringLiteral("C:\\Integrador");
+}
 
 }  // namespace platform
 

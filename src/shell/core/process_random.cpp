@@ -39,17 +39,23 @@ std::uint32_t seedAndDraw(std::uint32_t seedValue, std::uint32_t range) {
 
 QString geranumsessao(const QTime& t) {
     // 16-bit arithmetic: the sum wraps modulo 65536.
-    const std::uint16_t seed = std::uint16_t(t.hour() * 999 + t.minute() * 9999 + t.second() + t.msec() * 34463);
+    const std::uint16_t seed =
+        std::uint16_t(t.hour() * 999 + t.minute() * 9999 + t.second() + t.msec() * 34463);
     const std::uint32_t r = process_random::seedAndDraw(seed, 999998);
     return QStringLiteral("%1").arg(r + 1, 6, 10, QLatin1Char('0'));
 }
 
-QString geranumsessao() { return geranumsessao(QTime::currentTime()); }
+QString geranumsessao() {
+    return geranumsessao(QTime::currentTime());
+}
 
 QString geraidentificador(const QTime& t) {
-    const std::uint16_t seed = std::uint16_t(t.hour() * 9999 + t.minute() * 34463 + t.second() + t.msec() * 16959);
+    const std::uint16_t seed =
+        std::uint16_t(t.hour() * 9999 + t.minute() * 34463 + t.second() + t.msec() * 16959);
     const std::uint32_t r = process_random::seedAndDraw(seed, 99999998);
     return QStringLiteral("%1").arg(r + 1, 8, 10, QLatin1Char('0'));
 }
 
-QString geraidentificador() { return geraidentificador(QTime::currentTime()); }
+QString geraidentificador() {
+    return geraidentificador(QTime::currentTime());
+}

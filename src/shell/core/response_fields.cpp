@@ -2,7 +2,8 @@
 
 #include "shell/core/ansi_codec.h"
 
-int ExtractStrings2(const QSet<QChar>& separators, const QSet<QChar>& skip, const QString& text, QStringList* list) {
+int ExtractStrings2(const QSet<QChar>& separators, const QSet<QChar>& skip, const QString& text,
+                    QStringList* list) {
     if (text.isEmpty() || !list) return 0;
     int count = 0;
     qsizetype pos = 0;
@@ -22,14 +23,18 @@ int ExtractStrings2(const QSet<QChar>& separators, const QSet<QChar>& skip, cons
 
 CampoAusente::CampoAusente(int index) : std::out_of_range("campo " + std::to_string(index) + " ausente") {}
 
-CamposRetorno::CamposRetorno(const QString& retorno) { ExtractStrings2({QLatin1Char('|')}, {}, retorno, &m_items); }
+CamposRetorno::CamposRetorno(const QString& retorno) {
+    ExtractStrings2({QLatin1Char('|')}, {}, retorno, &m_items);
+}
 
 const QString& CamposRetorno::at(int index) const {
     if (index < 0 || index >= m_items.size()) throw CampoAusente(index);
     return m_items[index];
 }
 
-QString CamposRetorno::value(int index) const { return m_items.value(index); }
+QString CamposRetorno::value(int index) const {
+    return m_items.value(index);
+}
 
 QString textoStatus(const QString& text) {
     const QString t = ansi::reReadAsUtf8(text);
@@ -42,5 +47,6 @@ std::optional<QString> mensagemSefaz(const CamposRetorno& campos) {
     const QString code = campos.value(association ? 4 : 3);
     if (code.isEmpty()) return std::nullopt;
     const QString message = campos.value(association ? 5 : 4);
-    return QStringLiteral("Código: ") + ansi::reReadAsUtf8(code) + QStringLiteral("\n\n") + ansi::reReadAsUtf8(message);
+    return QStringLiteral("Código: ") + ansi::reReadAsUtf8(code) + QStringLiteral("\n\n") +
+           ansi::reReadAsUtf8(message);
 }

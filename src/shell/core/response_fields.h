@@ -10,7 +10,8 @@
 // passed over at the start of each field. Two separators in a row give an empty field, a trailing
 // separator a last empty field. An empty text or no list appends nothing. Returns how many fields
 // were appended; the list is not emptied first.
-int ExtractStrings2(const QSet<QChar>& separators, const QSet<QChar>& skip, const QString& text, QStringList* list);
+int ExtractStrings2(const QSet<QChar>& separators, const QSet<QChar>& skip, const QString& text,
+                    QStringList* list);
 
 // The fields of one device response (items counted from 0: item 1 is the result code).
 // at() throws CampoAusente for an item the response does not have, so that a reading that runs
