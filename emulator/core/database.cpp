@@ -39,6 +39,7 @@ public:
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
     }
+    std::int64_t integer(int column) { return sqlite3_column_int64(stmt_, column); }
     std::string text(int column) {
         const void* data = sqlite3_column_blob(stmt_, column);
         const int size = sqlite3_column_bytes(stmt_, column);
@@ -70,6 +71,8 @@ Database::Database(const std::string& path) : path_(path) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
+    // Deleted and overwritten content is zeroed instead of lingering in free space of the file.
+    exec("PRAGMA secure_delete=ON");
     exec("CREATE TABLE IF NOT EXISTS estado(chave TEXT PRIMARY KEY, valor BLOB NOT NULL)");
     exec(
         "CREATE TABLE IF NOT EXISTS sessoes(numero INTEGER PRIMARY KEY, resposta BLOB NOT NULL, "
@@ -123,6 +126,19 @@ void Database::saveState(const std::map<std::string, std::string>& values) {
         q.step();
         q.reset();
     }
+    // By row id: a key written as text by some other tool would not compare equal to a blob.
+    std::vector<std::int64_t> stale;
+    {
+        Statement keys(db_, "SELECT rowid, chave FROM estado");
+        while (keys.step())
+            if (values.count(keys.text(1)) == 0) stale.push_back(keys.integer(0));
+    }
+    Statement remove(db_, "DELETE FROM estado WHERE rowid = ?1");
+    for (const std::int64_t row : stale) {
+        remove.bind(1, row);
+        remove.step();
+        remove.reset();
+    }
 }
 
 std::optional<std::string> Database::sessionResponse(std::int32_t session) {
@@ -160,6 +176,10 @@ std::vector<LogLine> Database::log() {
     Statement q(db_, "SELECT quando, tipo, texto FROM log ORDER BY id");
     while (q.step()) lines.push_back({q.text(0), q.text(1), q.text(2)});
     return lines;
+}
+
+void Database::checkpoint() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void Database::wipe() {

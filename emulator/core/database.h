@@ -34,6 +34,7 @@ public:
     void rollback();
 
     std::map<std::string, std::string> loadState();
+    // The stored state becomes exactly values: keys missing from it are deleted.
     void saveState(const std::map<std::string, std::string>& values);
 
     std::optional<std::string> sessionResponse(std::int32_t session);
@@ -45,6 +46,9 @@ public:
 
     // Factory state: everything forgotten but what the caller keeps in the state afterwards.
     void wipe();
+
+    // Moves the write-ahead log into the file and empties it, as far as other readers allow.
+    void checkpoint();
 
 private:
     void exec(const char* sql);

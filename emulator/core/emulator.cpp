@@ -152,7 +152,24 @@ std::string defaultDatabasePath() {
 }
 
 Emulator::Emulator(const std::string& databasePath)
-    : db_(std::make_unique<Database>(databasePath)), clock_([] { return std::time(nullptr); }) {}
+    : db_(std::make_unique<Database>(databasePath)), clock_([] { return std::time(nullptr); }) {
+    settleStoredCodes();
+}
+
+void Emulator::settleStoredCodes() {
+    if (!DeviceState::needsRewrite(db_->loadState())) return;
+    bool hadClearCodes = false;
+    {
+        Transaction transaction(*db_);
+        const auto stored = db_->loadState();  // another process may have done it meanwhile
+        if (!DeviceState::needsRewrite(stored)) return;
+        hadClearCodes = DeviceState::holdsClearCodes(stored);
+        db_->saveState(DeviceState::fromMap(stored).toMap());
+        transaction.commit();
+    }
+    // The clear codes of an older file may still sit in pages of the write-ahead log.
+    if (hadClearCodes) db_->checkpoint();
+}
 
 Emulator::~Emulator() = default;
 
@@ -213,7 +230,7 @@ void Emulator::factoryReset() {
     Transaction transaction(*db_);
     const DeviceState old = DeviceState::fromMap(db_->loadState());
     db_->wipe();
-    DeviceState fresh;
+    DeviceState fresh = DeviceState::factory();
     fresh.serialNumber = old.serialNumber;  // the serial number belongs to the hardware
     db_->saveState(fresh.toMap());
     transaction.commit();
@@ -226,6 +243,16 @@ void Emulator::setFault(Fault fault, int delayMs) {
     state.delayMs = delayMs < 0 ? 0 : delayMs;
     db_->saveState(state.toMap());
     transaction.commit();
+}
+
+bool Emulator::setEmergencyCode(const std::string& code) {
+    if (!codeShapeOk(code)) return false;
+    Transaction transaction(*db_);
+    DeviceState state = DeviceState::fromMap(db_->loadState());
+    state.setEmergencyCode(code);
+    db_->saveState(state.toMap());
+    transaction.commit();
+    return true;
 }
 
 void Emulator::setBlockState(int blockState) {
@@ -304,7 +331,7 @@ std::string reply6(const Context& c, const std::string& code, const std::string&
 }
 
 bool codeAccepted(const Context& c, const std::string& code) {
-    return c.state.activated && !c.state.activationCode.empty() && code == c.state.activationCode;
+    return c.state.activated && c.state.activationCodeIs(code);
 }
 
 }  // namespace detail

@@ -82,15 +82,21 @@ public:
 
     DeviceState state();
     std::string databasePath() const;
+    // Not activated, nothing remembered; the emergency code is factoryEmergencyCode() again.
     void factoryReset();
     void setFault(Fault fault, int delayMs);
     void setBlockState(int blockState);
+    // Stored hashed; false (and nothing changed) when the code is not 8 to 32 characters.
+    bool setEmergencyCode(const std::string& code);
     std::vector<std::string> logLines();  // "AAAAMMDDhhmmss|SAT|info|text"
 
     // Tests replace the clock to reach deadlines without waiting.
     void setClock(std::function<std::time_t()> clock);
 
 private:
+    // Hashes the codes of a file written in the clear and gives a new file its emergency code.
+    void settleStoredCodes();
+
     std::unique_ptr<Database> db_;
     std::function<std::time_t()> clock_;
 };

@@ -8,13 +8,7 @@ namespace mfe_emu::detail {
 
 namespace {
 
-constexpr std::size_t kMinCode = 8;
-constexpr std::size_t kMaxCode = 32;
 constexpr std::size_t kSignatureLength = 344;
-
-bool codeShapeOk(const std::string& code) {
-    return code.size() >= kMinCode && code.size() <= kMaxCode;
-}
 
 // A certificate request in PEM, Base64-encoded as the device hands it over.
 std::string makeCsr(const Context& c) {
@@ -49,7 +43,7 @@ std::string ativarSAT(Context& c) {
 
     if (subComando == 3) {  // renewal of an ICP-Brasil certificate
         if (!s.activated) return reply5(c, "04099", "SAT ainda nao ativado");
-        if (code != s.activationCode) return reply5(c, "04099", "Codigo de ativacao invalido");
+        if (!s.activationCodeIs(code)) return reply5(c, "04099", "Codigo de ativacao invalido");
         c.log("Renovação do certificado ICP-Brasil: CSR gerado");
         return reply5(c, "04006", "CSR ICP-BRASIL criado com sucesso") + "|" + makeCsr(c);
     }
@@ -64,7 +58,7 @@ std::string ativarSAT(Context& c) {
     }
     if (text::ufAbbreviation(cUF).empty()) return reply5(c, "04099", "Codigo da UF invalido");
 
-    s.activationCode = code;
+    s.setActivationCode(code);
     s.taxpayerCnpj = cnpj;
     s.cUF = cUF;
     s.activationDate = c.date();
@@ -87,7 +81,7 @@ std::string comunicarCertificado(Context& c) {
     const std::string certificate = text::trim(c.text(1));
     DeviceState& s = c.state;
     if (!s.activated && !s.awaitingCertificate) return reply5(c, "05099", "SAT ainda nao ativado");
-    if (code != s.activationCode) return reply5(c, "05001", "Codigo de ativacao invalido");
+    if (!s.activationCodeIs(code)) return reply5(c, "05001", "Codigo de ativacao invalido");
     const bool pem = certificate.find("BEGIN CERTIFICATE") != std::string::npos;
     if (!pem && (!isBase64Text(certificate) || !base64::decode(certificate)))
         return reply5(c, "05003", "Certificado invalido");
@@ -154,7 +148,7 @@ std::string trocarCodigo(Context& c) {
     if (opcao == 1) {
         if (!codeAccepted(c, code)) return reply5(c, "18001", "Codigo de ativacao invalido");
     } else if (opcao == 2) {
-        if (!s.activated || code != s.emergencyCode) {
+        if (!s.activated || !s.emergencyCodeIs(code)) {
             c.log("Troca de código recusada: código de emergência incorreto", true);
             return reply5(c, "18002", "Codigo de ativacao de emergencia incorreto");
         }
@@ -163,7 +157,7 @@ std::string trocarCodigo(Context& c) {
     }
     if (!codeShapeOk(novo)) return reply5(c, "18099", "Novo codigo fora do padrao (de 8 a 32 caracteres)");
     if (novo != confirmacao) return reply5(c, "18099", "Novo codigo e confirmacao diferentes");
-    s.activationCode = novo;
+    s.setActivationCode(novo);
     c.log(opcao == 2 ? "Código de ativação alterado com o código de emergência"
                      : "Código de ativação alterado");
     return reply5(c, "18000", "Codigo de ativacao alterado com sucesso");

@@ -1,6 +1,9 @@
 #include "state.h"
 
 #include <cstdlib>
+#include <random>
+
+#include "sha256.h"
 
 namespace mfe_emu {
 
@@ -16,14 +19,132 @@ std::int64_t getInt(const std::map<std::string, std::string>& m, const char* key
     return it == m.end() || it->second.empty() ? fallback : std::strtoll(it->second.c_str(), nullptr, 10);
 }
 
+// Keys of the current form and the clear-text keys of files written before the codes were hashed.
+constexpr const char* kSaltKey = "sal";
+constexpr const char* kActivationHashKey = "codigo_ativacao_hash";
+constexpr const char* kEmergencyHashKey = "codigo_emergencia_hash";
+constexpr const char* kEmergencyChangedKey = "codigo_emergencia_alterado";
+constexpr const char* kClearActivationKey = "codigo_ativacao";
+constexpr const char* kClearEmergencyKey = "codigo_emergencia";
+
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kMinCode = 8;
+constexpr std::size_t kMaxCode = 32;
+
+std::string newSalt() {
+    std::random_device device;
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string salt;
+    for (std::size_t i = 0; i < kSaltBytes; ++i) salt += static_cast<char>(byte(device));
+    return salt;
+}
+
+std::string toHex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0x0f];
+    }
+    return out;
+}
+
+int hexValue(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+// Empty when the text is not hexadecimal: the device then takes a new salt with its next code.
+std::string fromHex(const std::string& text) {
+    if (text.size() % 2 != 0) return {};
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0) return {};
+        out += static_cast<char>(high * 16 + low);
+    }
+    return out;
+}
+
+std::string saltedHash(const std::string& salt, const std::string& code) {
+    return sha256::hex(sha256::hash(salt + code));
+}
+
+// Looks at every character whatever the others are.
+bool sameInConstantTime(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
 }  // namespace
+
+bool codeShapeOk(const std::string& code) {
+    return code.size() >= kMinCode && code.size() <= kMaxCode;
+}
+
+std::string factoryEmergencyCode() {
+    const char* value = std::getenv(kEmergencyCodeVariable);  // NOLINT(concurrency-mt-unsafe): read-only use
+    if (value && codeShapeOk(value)) return value;
+    return kDefaultEmergencyCode;
+}
+
+void DeviceState::setActivationCode(const std::string& code) {
+    if (salt.empty()) salt = newSalt();
+    activationHash = saltedHash(salt, code);
+}
+
+void DeviceState::setEmergencyCode(const std::string& code) {
+    if (salt.empty()) salt = newSalt();
+    emergencyHash = saltedHash(salt, code);
+    emergencyCodeChanged = code != kDefaultEmergencyCode;
+}
+
+bool DeviceState::activationCodeIs(const std::string& code) const {
+    return hasActivationCode() && sameInConstantTime(saltedHash(salt, code), activationHash);
+}
+
+bool DeviceState::emergencyCodeIs(const std::string& code) const {
+    return !emergencyHash.empty() && sameInConstantTime(saltedHash(salt, code), emergencyHash);
+}
+
+DeviceState DeviceState::factory() {
+    DeviceState s;
+    s.setEmergencyCode(factoryEmergencyCode());
+    return s;
+}
+
+bool DeviceState::holdsClearCodes(const std::map<std::string, std::string>& m) {
+    return m.count(kClearActivationKey) != 0 || m.count(kClearEmergencyKey) != 0;
+}
+
+bool DeviceState::needsRewrite(const std::map<std::string, std::string>& m) {
+    return holdsClearCodes(m) || get(m, kEmergencyHashKey).empty();
+}
 
 DeviceState DeviceState::fromMap(const std::map<std::string, std::string>& m) {
     DeviceState s;
     s.activated = getInt(m, "ativado") != 0;
     s.awaitingCertificate = getInt(m, "aguardando_certificado") != 0;
-    s.activationCode = get(m, "codigo_ativacao");
-    s.emergencyCode = get(m, "codigo_emergencia", kDefaultEmergencyCode);
+    s.salt = fromHex(get(m, kSaltKey));
+    s.activationHash = get(m, kActivationHashKey);
+    s.emergencyHash = get(m, kEmergencyHashKey);
+    s.emergencyCodeChanged = getInt(m, kEmergencyChangedKey) != 0;
+    if (s.salt.size() != kSaltBytes) {  // hashes without their salt can match nothing any more
+        s.salt.clear();
+        s.activationHash.clear();
+        s.emergencyHash.clear();
+    }
+    if (const std::string clear = get(m, kClearActivationKey); !clear.empty() && s.activationHash.empty())
+        s.setActivationCode(clear);
+    if (const std::string clear = get(m, kClearEmergencyKey); !clear.empty() && s.emergencyHash.empty())
+        s.setEmergencyCode(clear);
+    if (s.emergencyHash.empty()) s.setEmergencyCode(factoryEmergencyCode());
     s.taxpayerCnpj = get(m, "cnpj_contribuinte");
     s.cUF = static_cast<int>(getInt(m, "cuf"));
     s.activationDate = get(m, "data_ativacao");
@@ -54,8 +175,10 @@ std::map<std::string, std::string> DeviceState::toMap() const {
     std::map<std::string, std::string> m;
     m["ativado"] = activated ? "1" : "0";
     m["aguardando_certificado"] = awaitingCertificate ? "1" : "0";
-    m["codigo_ativacao"] = activationCode;
-    m["codigo_emergencia"] = emergencyCode;
+    m[kSaltKey] = toHex(salt);
+    m[kActivationHashKey] = activationHash;
+    m[kEmergencyHashKey] = emergencyHash;
+    m[kEmergencyChangedKey] = emergencyCodeChanged ? "1" : "0";
     m["cnpj_contribuinte"] = taxpayerCnpj;
     m["cuf"] = std::to_string(cUF);
     m["data_ativacao"] = activationDate;

@@ -1,4 +1,5 @@
-// mfe-emulador: shows the emulated MFE, returns it to factory state and switches fault modes.
+// mfe-emulador: shows the emulated MFE, returns it to factory state, sets its emergency code and
+// switches fault modes.
 
 #include <cstdlib>
 #include <exception>
@@ -21,6 +22,7 @@ void usage(std::ostream& out) {
            "  atraso <ms>          espera antes de cada resposta (0 desliga)\n"
            "  bloqueio <0-4>       estado de bloqueio: 0 desbloqueado, 1 SEFAZ, 2 contribuinte,\n"
            "                       3 autônomo, 4 para desativação\n"
+           "  emergencia <código>  troca o código de emergência (de 8 a 32 caracteres)\n"
            "  log                  mostra o log do equipamento\n"
            "  ajuda                mostra esta ajuda\n"
            "\n"
@@ -28,7 +30,11 @@ void usage(std::ostream& out) {
         << mfe_emu::defaultDatabasePath()
         << ".\n"
            "MFE_EMULADOR_FALHA (por exemplo \"ocupado\" ou \"atraso=500,truncada\") sobrepõe o modo "
-           "gravado.\n";
+           "gravado.\n"
+           "MFE_EMULADOR_CODIGO_EMERGENCIA é o código de emergência de fábrica (padrão \""
+        << mfe_emu::kDefaultEmergencyCode
+        << "\"), usado quando o equipamento\n"
+           "é criado ou volta ao estado de fábrica. Os códigos ficam guardados só como hash.\n";
 }
 
 const char* yesNo(bool value) {
@@ -50,8 +56,13 @@ void showState(mfe_emu::Emulator& emulator) {
                   << "CNPJ do contribuinte .. " << s.taxpayerCnpj << "\n"
                   << "UF (IBGE) ............. " << s.cUF << "\n";
     }
-    std::cout << "Código de emergência .. " << s.emergencyCode << "\n"
-              << "Associado ao AC ....... " << yesNo(s.associated);
+    // The codes themselves are never shown: the state keeps only their hashes anyway.
+    std::cout << "Código de emergência .. " << (s.emergencyCodeChanged ? "alterado" : "padrão de fábrica")
+              << " (guardado só como hash)\n";
+    if (const char* factoryCode = std::getenv(mfe_emu::kEmergencyCodeVariable);  // NOLINT
+        factoryCode && *factoryCode && !mfe_emu::codeShapeOk(factoryCode))
+        std::cout << "  (" << mfe_emu::kEmergencyCodeVariable << " ignorada: use de 8 a 32 caracteres)\n";
+    std::cout << "Associado ao AC ....... " << yesNo(s.associated);
     if (s.associated) std::cout << " (software house " << s.softwareHouseCnpj << ")";
     std::cout << "\n"
               << "Bloqueio .............. " << s.blockState << " "
@@ -124,6 +135,12 @@ int main(int argc, char* argv[]) {
             }
             emulator.setBlockState(value);
             std::cout << "Estado de bloqueio: " << value << "\n";
+        } else if (command == "emergencia" && args.size() == 2) {
+            if (!emulator.setEmergencyCode(args[1])) {
+                std::cerr << "Código de emergência inválido: use de 8 a 32 caracteres\n";
+                return 2;
+            }
+            std::cout << "Código de emergência trocado.\n";
         } else if (command == "log") {
             for (const std::string& line : emulator.logLines()) std::cout << line << "\n";
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -62,6 +63,16 @@ inline std::string dhcpConfig() {
     return "<?xml version=\"1.0\" "
            "encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"
            "<proxy>0</proxy></config>";
+}
+
+// Everything SQLite keeps of a database on disk: the file and its write-ahead log.
+inline QByteArray storedBytes(const std::string& databasePath) {
+    QByteArray bytes;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        QFile file(QString::fromStdString(databasePath) + QLatin1String(suffix));
+        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
+    }
+    return bytes;
 }
 
 struct Device {

@@ -150,7 +150,7 @@ private slots:
         QVERIFY(content);
         QCOMPARE(CamposRetorno(content->retorno).value(1), QStringLiteral("04000"));
         mfe_emu::Emulator device(f.dir.filePath(QStringLiteral("device.sqlite")).toStdString());
-        QCOMPARE(QByteArray::fromStdString(device.state().activationCode), codeBytes);
+        QVERIFY(device.state().activationCodeIs(codeBytes.toStdString()));
     }
 
     // XML documents in CDATA, also split where the document itself holds "]]>".

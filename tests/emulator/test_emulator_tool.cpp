@@ -48,10 +48,41 @@ private slots:
         const Run shown = tool(db, {QStringLiteral("estado")});
         QCOMPARE(shown.exitCode, 0);
         QVERIFY(shown.out.contains(QString::fromStdString(kCnpj)));
-        QVERIFY(shown.out.contains(QString::fromLatin1(mfe_emu::kDefaultEmergencyCode)));
+        QVERIFY(shown.out.contains(QStringLiteral("padrão de fábrica")));
+        QVERIFY(!shown.out.contains(QString::fromLatin1(mfe_emu::kDefaultEmergencyCode)));
         QVERIFY(tool(db, {QStringLiteral("log")}).out.contains(QStringLiteral("|SAT|info|")));
         QCOMPARE(tool(db, {QStringLiteral("fabrica")}).exitCode, 0);
         QVERIFY(!d.emulator->state().activated);
+    }
+
+    // The new code works at once, is kept only hashed, and the state says it was changed
+    // without showing any code.
+    void setsTheEmergencyCodeWithoutShowingIt() {
+        const std::string activation = "Ativacao-Tool-31";
+        const std::string emergency = "Emergencia-Tool-32";
+        const std::string novo = "Novo-Tool-33";
+        Device d;
+        const QString db = QString::fromStdString(d.path());
+        QCOMPARE(d.call(mfe_emu::Function::AtivarSAT, {1, activation, kCnpj, kCuf}).at(1),
+                 QStringLiteral("04000"));
+        const Run emergencia = tool(db, {QStringLiteral("emergencia"), QString::fromStdString(emergency)});
+        QCOMPARE(emergencia.exitCode, 0);
+        QVERIFY(!emergencia.out.contains(QString::fromStdString(emergency)));
+        QVERIFY(d.emulator->state().emergencyCodeChanged);
+
+        const Run shown = tool(db, {QStringLiteral("estado")});
+        QCOMPARE(shown.exitCode, 0);
+        QVERIFY(shown.out.contains(QStringLiteral("Código de emergência .. alterado")));
+        QVERIFY(shown.out.contains(QString::fromStdString(kCnpj)));
+        for (const std::string& code : {activation, emergency, std::string(mfe_emu::kDefaultEmergencyCode)})
+            QVERIFY2(!shown.out.contains(QString::fromStdString(code)), code.c_str());
+        QVERIFY(!storedBytes(d.path()).contains(QByteArray::fromStdString(emergency)));
+
+        const auto change = [&](const std::string& with) {
+            return d.call(mfe_emu::Function::TrocarCodigoDeAtivacao, {with, 2, novo, novo}).at(1);
+        };
+        QCOMPARE(change(mfe_emu::kDefaultEmergencyCode), QStringLiteral("18002"));
+        QCOMPARE(change(emergency), QStringLiteral("18000"));
     }
 
     void refusesWhatItDoesNotKnow_data() {
@@ -61,6 +92,11 @@ private slots:
         QTest::newRow("unknown fault") << QStringList{QStringLiteral("falha"), QStringLiteral("explodir")};
         QTest::newRow("negative delay") << QStringList{QStringLiteral("atraso"), QStringLiteral("-1")};
         QTest::newRow("block state 5") << QStringList{QStringLiteral("bloqueio"), QStringLiteral("5")};
+        QTest::newRow("emergency code missing") << QStringList{QStringLiteral("emergencia")};
+        QTest::newRow("emergency code too short")
+            << QStringList{QStringLiteral("emergencia"), QStringLiteral("curto")};
+        QTest::newRow("emergency code too long")
+            << QStringList{QStringLiteral("emergencia"), QString(33, u'x')};
     }
     void refusesWhatItDoesNotKnow() {
         QFETCH(QStringList, args);
@@ -68,6 +104,7 @@ private slots:
         QCOMPARE(tool(QString::fromStdString(d.path()), args).exitCode, 2);
         QCOMPARE(d.emulator->state().fault, mfe_emu::Fault::None);
         QCOMPARE(d.emulator->state().blockState, 0);
+        QVERIFY(!d.emulator->state().emergencyCodeChanged);
     }
 };
 
