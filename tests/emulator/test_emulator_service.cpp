@@ -307,6 +307,70 @@ private slots:
         QCOMPARE(integradorRoot(QStringLiteral("/choice"), programFolder.path()), QStringLiteral("/choice"));
     }
 
+    // The service's terminal lines and the device's log carry results, never a code: neither the
+    // ones that worked nor the wrong ones.
+    void consoleAndLogNeverShowACode() {
+        const QString activation = QStringLiteral("Servico-Ativa-41");
+        const QString emergency = QStringLiteral("Servico-Emerg-42");
+        const QString novo = QStringLiteral("Servico-Novo-43");
+        const QString wrong = QStringLiteral("Servico-Errado-44");
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("Integrador"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(mfe_emu::kEmergencyCodeVariable), emergency);
+
+        QString console;
+        QByteArray lastAnswer;
+        int id = 100;
+        // One request per run, so they are answered in this order.
+        const auto answer = [&](const QString& method, const QList<Param>& params) {
+            ++id;
+            const QString name = method + QString::number(id) + QStringLiteral(".xml");
+            QVERIFY(QDir().mkpath(root + QStringLiteral("/Input")));
+            QFile request(root + QStringLiteral("/Input/") + name);
+            QVERIFY(request.open(QIODevice::WriteOnly));
+            request.write(ansi::fromUnicode(requestText(QString::number(id), method, params)));
+            request.close();
+            QProcess service;
+            service.setProcessEnvironment(environment);
+            service.setProcessChannelMode(QProcess::MergedChannels);
+            service.start(QStringLiteral(MFE_INTEGRADOR_EMULADOR),
+                          {QStringLiteral("--dir"), root, QStringLiteral("--db"),
+                           dir.filePath(QStringLiteral("d.sqlite")), QStringLiteral("--uma-vez")});
+            QVERIFY(service.waitForFinished(30000));
+            console += QString::fromUtf8(service.readAll());
+            QFile response(root + QStringLiteral("/Output/") + name);
+            QVERIFY(response.open(QIODevice::ReadOnly));
+            lastAnswer = response.readAll();
+        };
+        answer(QStringLiteral("AtivarSAT"),
+               {sessao(1), inteiro("subComando", 1), texto("codigoDeAtivacao", activation),
+                texto("CNPJ", QString::fromStdString(kCnpj)), inteiro("cUF", kCuf)});
+        answer(QStringLiteral("BloquearSAT"), {sessao(2), texto("codigoDeAtivacao", wrong)});
+        answer(QStringLiteral("TrocarCodigoDeAtivacao"),
+               {sessao(3), texto("codigoDeAtivacao", wrong), inteiro("opcao", 2), texto("novoCodigo", novo),
+                texto("confNovoCodigo", novo)});
+        answer(QStringLiteral("TrocarCodigoDeAtivacao"),
+               {sessao(4), texto("codigoDeAtivacao", emergency), inteiro("opcao", 2),
+                texto("novoCodigo", novo), texto("confNovoCodigo", novo)});
+        answer(QStringLiteral("ExtrairLogs"), {sessao(5), texto("codigoDeAtivacao", novo)});
+
+        const auto content = integrador_response::parse(integrador_response::decode(lastAnswer));
+        QVERIFY(content);
+        const CamposRetorno logs(content->retorno);
+        QCOMPARE(logs.value(1), QStringLiteral("15000"));
+        const QString log = QString::fromUtf8(QByteArray::fromBase64(logs.value(5).toLatin1()));
+        QVERIFY(log.contains(QStringLiteral("Código de ativação alterado com o código de emergência")));
+        for (const QString& result :
+             {QStringLiteral("04000"), QStringLiteral("16001"), QStringLiteral("18002"),
+              QStringLiteral("18000"), QStringLiteral("15000")})
+            QVERIFY2(console.contains(result), qPrintable(console));
+        for (const QString& code : {activation, emergency, novo, wrong}) {
+            QVERIFY2(!console.contains(code), qPrintable(code));
+            QVERIFY2(!log.contains(code), qPrintable(code));
+        }
+    }
+
     // The service program against the program's own exchange.
     void serviceProgramAnswersTheProgramsExchange() {
         QTemporaryDir dir;
