@@ -14,7 +14,7 @@
 
 QByteArray BusyPollExchange::call(MfeFunction function, std::int32_t numeroSessao,
                                   const QList<MfeArg>& args) {
-    const MfeFunctionSpec& method = mfeFunctionSpec(function);
+    const MfeFunctionInfo& method = mfeFunctionInfo(function);
     const QString identificador = geraidentificador();
     QSaveFile file(QDir(rootDir_).filePath(QStringLiteral("Input/") +
                                            integrador_request::fileName(method, identificador)));

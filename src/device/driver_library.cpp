@@ -77,15 +77,15 @@ DriverLibrary::LoadOutcome DriverLibrary::load(const QString& path) {
         m_library.reset();
         return LoadOutcome::LoadFailed;
     }
-    for (const MfeFunctionSpec& spec : allMfeFunctions())
-        m_bound[int(spec.function)] = m_library->resolve(spec.exportName);
+    for (const MfeFunctionInfo& info : allMfeFunctions())
+        m_bound[int(info.function)] = m_library->resolve(info.exportName);
     return LoadOutcome::Loaded;
 }
 
 QByteArray DriverLibrary::call(MfeFunction function, std::int32_t sessao, const QList<MfeArg>& args) {
     const QFunctionPointer fn = m_bound[int(function)];
     if (!fn) {
-        const QString name = QString::fromLatin1(mfeFunctionSpec(function).exportName);
+        const QString name = QString::fromLatin1(mfeFunctionInfo(function).exportName);
         return ansi::fromUnicode(
             QStringLiteral("Função \"%1\" não encontrada na DLL \"%2\".").arg(name, m_fileName));
     }

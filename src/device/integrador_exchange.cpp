@@ -16,7 +16,7 @@ QByteArray missingFoldersText() {
         u"instalado.");
 }
 
-QByteArray notOfferedText(const MfeFunctionSpec& method) {
+QByteArray notOfferedText(const MfeFunctionInfo& method) {
     return ansi::fromUnicode(QStringLiteral("A função %1 não está disponível pelo Integrador.")
                                  .arg(QLatin1String(method.exportName)));
 }
@@ -41,7 +41,7 @@ QString IntegradorExchange::outputDir() const {
 
 QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSessao,
                                     const QList<MfeArg>& args) {
-    const MfeFunctionSpec& method = mfeFunctionSpec(function);
+    const MfeFunctionInfo& method = mfeFunctionInfo(function);
     if (!method.integradorMethod) return notOfferedText(method);
 
     const QString identificador = geraidentificador(clock_->now().time());
@@ -59,7 +59,7 @@ QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSes
     return integradorBusyText(method, numeroSessao);
 }
 
-QByteArray integradorBusyText(const MfeFunctionSpec& method, std::int32_t numeroSessao) {
+QByteArray integradorBusyText(const MfeFunctionInfo& method, std::int32_t numeroSessao) {
     const qint64 number = numeroSessao;
     QByteArray text = QByteArray::number(qAbs(number)).rightJustified(6, '0');
     if (number < 0) text.prepend('-');

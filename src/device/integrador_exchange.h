@@ -38,4 +38,4 @@ private:
 
 // The answer when no answer came in time: the session number with at least six digits, the
 // method's busy code and "SAT em processamento. Tente novamente.".
-QByteArray integradorBusyText(const MfeFunctionSpec& method, std::int32_t numeroSessao);
+QByteArray integradorBusyText(const MfeFunctionInfo& method, std::int32_t numeroSessao);

@@ -7,8 +7,8 @@
 namespace integrador_request {
 namespace {
 
-constexpr ParamSpec kNumeroSessao{"numeroSessao", ParamKind::Integer};
-constexpr ParamSpec kNrDocumento{"nrDocumento", ParamKind::Text};
+constexpr ParamInfo kNumeroSessao{"numeroSessao", ParamKind::Integer};
+constexpr ParamInfo kNrDocumento{"nrDocumento", ParamKind::Text};
 
 class Lines {
 public:
@@ -24,12 +24,12 @@ private:
 };
 
 // The service's method table marks subComando as a string although the device takes an integer.
-QByteArrayView typeComment(const ParamSpec& param) {
+QByteArrayView typeComment(const ParamInfo& param) {
     const bool asInt = param.kind == ParamKind::Integer && std::strcmp(param.name, "subComando") != 0;
     return asInt ? "<!--int-->" : "<!--string-->";
 }
 
-QByteArray valueText(const ParamSpec& param, const MfeArg* arg) {
+QByteArray valueText(const ParamInfo& param, const MfeArg* arg) {
     if (!arg) return {};
     if (const auto* number = std::get_if<std::int32_t>(arg)) return QByteArray::number(*number);
     const QByteArray& text = std::get<QByteArray>(*arg);
@@ -44,7 +44,7 @@ struct BlockIndent {
     int value = 10;
 };
 
-void addParameter(Lines& lines, const ParamSpec& param, const QByteArray& value, BlockIndent indent) {
+void addParameter(Lines& lines, const ParamInfo& param, const QByteArray& value, BlockIndent indent) {
     lines.add(8, "<Parametro>");
     lines.add(indent.name, "<Nome>" + QByteArray(param.name) + "</Nome>");
     lines.add(indent.comment, typeComment(param));
@@ -54,11 +54,11 @@ void addParameter(Lines& lines, const ParamSpec& param, const QByteArray& value,
 
 }  // namespace
 
-QString fileName(const MfeFunctionSpec& method, QStringView identificador) {
+QString fileName(const MfeFunctionInfo& method, QStringView identificador) {
     return QLatin1String(method.requestFilePrefix) + identificador.toString() + QLatin1String(".xml");
 }
 
-QByteArray build(const MfeFunctionSpec& method, QByteArrayView identificador, std::int32_t numeroSessao,
+QByteArray build(const MfeFunctionInfo& method, QByteArrayView identificador, std::int32_t numeroSessao,
                  const QList<MfeArg>& args) {
     Q_ASSERT(method.integradorMethod);
     Q_ASSERT(args.size() == qsizetype(method.params.size()));
@@ -79,7 +79,7 @@ QByteArray build(const MfeFunctionSpec& method, QByteArrayView identificador, st
     addParameter(lines, kNumeroSessao, QByteArray::number(numeroSessao),
                  status ? BlockIndent{10, 9, 9} : BlockIndent{});
     for (std::size_t i = 0; i < method.params.size(); ++i) {
-        const ParamSpec& param = method.params[i];
+        const ParamInfo& param = method.params[i];
         const MfeArg* arg = qsizetype(i) < args.size() ? &args[qsizetype(i)] : nullptr;
         const bool codigo = std::strcmp(param.name, "codigoDeAtivacao") == 0;
         addParameter(lines, param, valueText(param, arg),

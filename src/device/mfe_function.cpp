@@ -6,20 +6,20 @@ namespace {
 
 using K = ParamKind;
 
-constexpr ParamSpec kCodigo[] = {{"codigoDeAtivacao", K::Text}};
-constexpr ParamSpec kCertificado[] = {{"codigoDeAtivacao", K::Text}, {"certificado", K::Text}};
-constexpr ParamSpec kVenda[] = {{"codigoDeAtivacao", K::Text}, {"dadosVenda", K::XmlText}};
-constexpr ParamSpec kCancelamento[] = {
+constexpr ParamInfo kCodigo[] = {{"codigoDeAtivacao", K::Text}};
+constexpr ParamInfo kCertificado[] = {{"codigoDeAtivacao", K::Text}, {"certificado", K::Text}};
+constexpr ParamInfo kVenda[] = {{"codigoDeAtivacao", K::Text}, {"dadosVenda", K::XmlText}};
+constexpr ParamInfo kCancelamento[] = {
     {"codigoDeAtivacao", K::Text}, {"chave", K::Text}, {"dadosCancelamento", K::XmlText}};
-constexpr ParamSpec kNumeroSessao[] = {{"codigoDeAtivacao", K::Text}, {"cNumeroDeSessao", K::Integer}};
-constexpr ParamSpec kAssinatura[] = {
+constexpr ParamInfo kNumeroSessao[] = {{"codigoDeAtivacao", K::Text}, {"cNumeroDeSessao", K::Integer}};
+constexpr ParamInfo kAssinatura[] = {
     {"codigoDeAtivacao", K::Text}, {"cnpjValue", K::Text}, {"assinaturaCNPJs", K::Text}};
-constexpr ParamSpec kTrocaCodigo[] = {{"codigoDeAtivacao", K::Text},
+constexpr ParamInfo kTrocaCodigo[] = {{"codigoDeAtivacao", K::Text},
                                       {"opcao", K::Integer},
                                       {"novoCodigo", K::Text},
                                       {"confNovoCodigo", K::Text}};
-constexpr ParamSpec kRede[] = {{"codigoDeAtivacao", K::Text}, {"dadosConfiguracao", K::XmlText}};
-constexpr ParamSpec kAtivacao[] = {
+constexpr ParamInfo kRede[] = {{"codigoDeAtivacao", K::Text}, {"dadosConfiguracao", K::XmlText}};
+constexpr ParamInfo kAtivacao[] = {
     {"subComando", K::Integer}, {"codigoDeAtivacao", K::Text}, {"CNPJ", K::Text}, {"cUF", K::Integer}};
 
 constexpr int min(int m, int s) {
@@ -28,7 +28,7 @@ constexpr int min(int m, int s) {
 
 using F = MfeFunction;
 // clang-format off
-const std::array<MfeFunctionSpec, kMfeFunctionCount> kTable = {{
+const std::array<MfeFunctionInfo, kMfeFunctionCount> kTable = {{
     {F::ComunicarCertificadoICPBRASIL, "ComunicarCertificadoICPBRASIL", kCertificado, nullptr, nullptr, 0, "05098", false, false, false},
     {F::EnviarDadosVenda, "EnviarDadosVenda", kVenda, "EnviarDadosVenda", "EnviarDadosVenda", min(0, 40), "06098", true, true, false},
     {F::CancelarUltimaVenda, "CancelarUltimaVenda", kCancelamento, "CancelarUltimaVenda", "CancelarUltimaVenda", min(0, 33), "07098", true, false, false},
@@ -51,10 +51,10 @@ const std::array<MfeFunctionSpec, kMfeFunctionCount> kTable = {{
 
 }  // namespace
 
-const MfeFunctionSpec& mfeFunctionSpec(MfeFunction function) {
+const MfeFunctionInfo& mfeFunctionInfo(MfeFunction function) {
     return kTable[static_cast<int>(function)];
 }
 
-std::span<const MfeFunctionSpec> allMfeFunctions() {
+std::span<const MfeFunctionInfo> allMfeFunctions() {
     return kTable;
 }

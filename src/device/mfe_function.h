@@ -38,17 +38,17 @@ enum class ParamKind {
     XmlText,  // 8-bit text that carries an XML document (a CDATA section in Integrador requests)
 };
 
-struct ParamSpec {
+struct ParamInfo {
     const char* name;
     ParamKind kind;
 };
 
 // Everything that differs between two device functions, for the library binding and the
 // Integrador exchange alike.
-struct MfeFunctionSpec {
+struct MfeFunctionInfo {
     MfeFunction function;
     const char* exportName;             // symbol in the driver library
-    std::span<const ParamSpec> params;  // after numeroSessao, in call order
+    std::span<const ParamInfo> params;  // after numeroSessao, in call order
     // Integrador exchange; method is null for a function the service does not offer.
     const char* integradorMethod;
     const char* requestFilePrefix;
@@ -59,5 +59,5 @@ struct MfeFunctionSpec {
     bool statusIndentation;  // the two operational-status requests indent some lines differently
 };
 
-const MfeFunctionSpec& mfeFunctionSpec(MfeFunction function);
-std::span<const MfeFunctionSpec> allMfeFunctions();
+const MfeFunctionInfo& mfeFunctionInfo(MfeFunction function);
+std::span<const MfeFunctionInfo> allMfeFunctions();

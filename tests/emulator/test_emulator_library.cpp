@@ -42,8 +42,8 @@ private slots:
     void bindsEveryFunctionAndAnswersTheQuery() {
         DriverLibrary library;
         QCOMPARE(library.load(libraryPath()), DriverLibrary::LoadOutcome::Loaded);
-        for (const MfeFunctionSpec& spec : allMfeFunctions())
-            QVERIFY2(library.isBound(spec.function), spec.exportName);
+        for (const MfeFunctionInfo& info : allMfeFunctions())
+            QVERIFY2(library.isBound(info.function), info.exportName);
         const CamposRetorno campos(QString::fromLatin1(library.call(MfeFunction::ConsultarSAT, 4321, {})));
         QCOMPARE(campos.at(0), QStringLiteral("004321"));
         QCOMPARE(campos.at(1), QStringLiteral("08000"));

@@ -93,7 +93,7 @@ private slots:
         });
         exchange_->call(MfeFunction::ConsultarSAT, 123, {});
         // Same bytes as the request file of this method and session, under the clock's identifier.
-        QCOMPARE(request, integrador_request::build(mfeFunctionSpec(MfeFunction::ConsultarSAT),
+        QCOMPARE(request, integrador_request::build(mfeFunctionInfo(MfeFunction::ConsultarSAT),
                                                     kIdentificador.toLatin1(), 123, {}));
         QVERIFY(request.contains("<Valor>18090433</Valor>"));
         QVERIFY(request.contains("<Valor>123</Valor>"));
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(writeFile(path, QByteArray(4000, 'x')));
         whenWaiting([&] { answer(QStringLiteral("1|08000|||")); });
         exchange_->call(MfeFunction::ConsultarSAT, 1, {});
-        QCOMPARE(readFile(path), integrador_request::build(mfeFunctionSpec(MfeFunction::ConsultarSAT),
+        QCOMPARE(readFile(path), integrador_request::build(mfeFunctionInfo(MfeFunction::ConsultarSAT),
                                                            kIdentificador.toLatin1(), 1, {}));
     }
 
@@ -137,7 +137,7 @@ private slots:
         QFETCH(MfeFunction, function);
         QFETCH(int, numeroSessao);
         QFETCH(QList<MfeArg>, args);
-        const qint64 waitMs = mfeFunctionSpec(function).waitSeconds * 1000LL;
+        const qint64 waitMs = mfeFunctionInfo(function).waitSeconds * 1000LL;
         exchange_->setWaitOverride(std::nullopt);
         exchange_->setRescanInterval(1ms);
 

@@ -123,7 +123,7 @@ void TestIntegradorRequest::everyMethodWritesItsFile() {
     QFETCH(MfeFunction, function);
     QFETCH(QList<MfeArg>, args);
     QFETCH(QString, fileName);
-    const MfeFunctionSpec& method = mfeFunctionSpec(function);
+    const MfeFunctionInfo& method = mfeFunctionInfo(function);
 
     QCOMPARE(integrador_request::fileName(method, u"00012345"), fileName);
     const QByteArray request = integrador_request::build(method, "00012345", 123, args);
@@ -166,7 +166,7 @@ void TestIntegradorRequest::valuesReachTheServiceUnchanged_data() {
 void TestIntegradorRequest::valuesReachTheServiceUnchanged() {
     QFETCH(QByteArray, value);
     QString method, identifier;
-    const auto params = readBack(integrador_request::build(mfeFunctionSpec(MfeFunction::EnviarDadosVenda),
+    const auto params = readBack(integrador_request::build(mfeFunctionInfo(MfeFunction::EnviarDadosVenda),
                                                            "00000001", 1, {value, value}),
                                  &method, &identifier);
     QCOMPARE(params.size(), 4);
@@ -180,7 +180,7 @@ void TestIntegradorRequest::valuesXmlCannotCarryAreLeftOut() {
         "a\x01"
         "b\x1F\r\nc");
     QString method, identifier;
-    const auto params = readBack(integrador_request::build(mfeFunctionSpec(MfeFunction::EnviarDadosVenda),
+    const auto params = readBack(integrador_request::build(mfeFunctionInfo(MfeFunction::EnviarDadosVenda),
                                                            "00000001", 1, {value, value}),
                                  &method, &identifier);
     QCOMPARE(params.size(), 4);
