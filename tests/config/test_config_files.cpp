@@ -5,19 +5,9 @@
 
 #include "shell/core/config_files.h"
 #include "shell/core/parametros_dataset.h"
+#include "support/file_bytes.h"
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 #ifndef Q_OS_WIN
 bool makeUnwritable(const QTemporaryDir& dir, const QString& name) {

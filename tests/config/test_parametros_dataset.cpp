@@ -3,19 +3,9 @@
 #include <QTest>
 
 #include "shell/core/parametros_dataset.h"
+#include "support/file_bytes.h"
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The default file as the system has always written it: one line ended by CRLF.
 const QByteArray kDefault =

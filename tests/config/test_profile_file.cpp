@@ -5,21 +5,7 @@
 
 #include "shell/core/platform.h"
 #include "shell/core/profile_file.h"
-
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-}  // namespace
+#include "support/file_bytes.h"
 
 class TestProfileFile : public QObject {
     Q_OBJECT
