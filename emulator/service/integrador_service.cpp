@@ -182,7 +182,12 @@ bool IntegradorService::writeAnswer(const QString& requestName, const QByteArray
     return true;
 }
 
-QByteArray IntegradorService::responseDocument(const QString& identifier, const QString& retorno) {
+namespace {
+
+// The answer file the real service writes: the request's identifier, the service's own verdict
+// (code and text), then either Resposta/retorno or Erro/Valor.
+QByteArray answerDocument(const QString& identifier, const char* verdictCode, const char* verdictText,
+                          const char* element, const char* child, const QString& value) {
     return withBomAndCrlf({
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
         QStringLiteral("<Integrador>"),
@@ -190,30 +195,22 @@ QByteArray IntegradorService::responseDocument(const QString& identifier, const 
         QStringLiteral("    <Valor>%1</Valor>").arg(escapeXml(identifier)),
         QStringLiteral("  </Identificador>"),
         QStringLiteral("  <IntegradorResposta>"),
-        QStringLiteral("    <Codigo>AP</Codigo>"),
-        QStringLiteral("    <Valor>Arquivo processado</Valor>"),
+        QStringLiteral("    <Codigo>%1</Codigo>").arg(QLatin1String(verdictCode)),
+        QStringLiteral("    <Valor>%1</Valor>").arg(QLatin1String(verdictText)),
         QStringLiteral("  </IntegradorResposta>"),
-        QStringLiteral("  <Resposta>"),
-        QStringLiteral("    <retorno>%1</retorno>").arg(escapeXml(retorno)),
-        QStringLiteral("  </Resposta>"),
+        QStringLiteral("  <%1>").arg(QLatin1String(element)),
+        QStringLiteral("    <%1>%2</%1>").arg(QLatin1String(child), escapeXml(value)),
+        QStringLiteral("  </%1>").arg(QLatin1String(element)),
         QStringLiteral("</Integrador>"),
     });
 }
 
+}  // namespace
+
+QByteArray IntegradorService::responseDocument(const QString& identifier, const QString& retorno) {
+    return answerDocument(identifier, "AP", "Arquivo processado", "Resposta", "retorno", retorno);
+}
+
 QByteArray IntegradorService::errorDocument(const QString& identifier, const QString& error) {
-    return withBomAndCrlf({
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
-        QStringLiteral("<Integrador>"),
-        QStringLiteral("  <Identificador>"),
-        QStringLiteral("    <Valor>%1</Valor>").arg(escapeXml(identifier)),
-        QStringLiteral("  </Identificador>"),
-        QStringLiteral("  <IntegradorResposta>"),
-        QStringLiteral("    <Codigo>EP</Codigo>"),
-        QStringLiteral("    <Valor>Erro no processamento</Valor>"),
-        QStringLiteral("  </IntegradorResposta>"),
-        QStringLiteral("  <Erro>"),
-        QStringLiteral("    <Valor>%1</Valor>").arg(escapeXml(error)),
-        QStringLiteral("  </Erro>"),
-        QStringLiteral("</Integrador>"),
-    });
+    return answerDocument(identifier, "EP", "Erro no processamento", "Erro", "Valor", error);
 }

@@ -5,10 +5,9 @@
 
 #include "shell/core/tabela_uf.h"
 
-PaginaAtivacao::PaginaAtivacao(TFAtivacao& window, QWidget* parent)
+PaginaAtivacao::PaginaAtivacao(QWidget* parent)
     : PageFrame(QStringLiteral("TabAtivar"), QStringLiteral("Panel3"), QStringLiteral("ATIVAÇÃO DO MFE"),
-                parent),
-      m_window(window) {
+                parent) {
     cbo = new QComboBox(this);
     cbo->setObjectName(QStringLiteral("cbo"));
     for (const UnidadeFederativa& uf : TabelaUF) cbo->addItem(QLatin1String(uf.sigla));

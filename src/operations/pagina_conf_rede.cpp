@@ -3,10 +3,9 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-PaginaConfRede::PaginaConfRede(TFAtivacao& window, QWidget* parent)
+PaginaConfRede::PaginaConfRede(QWidget* parent)
     : PageFrame(QStringLiteral("TabConfRede"), QStringLiteral("PanelConfRede"),
-                QStringLiteral("CONFIGURAÇÕES DE REDE"), parent),
-      m_window(window) {
+                QStringLiteral("CONFIGURAÇÕES DE REDE"), parent) {
     Edtproxy_senha = new QLineEdit(this);
     Edtproxy_senha->setObjectName(QStringLiteral("Edtproxy_senha"));
     auto* form = new QFormLayout;

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-PaginaTeste::PaginaTeste(TFAtivacao& window, QWidget* parent)
-    : PageFrame(QStringLiteral("TabTeste"), QStringLiteral("Panel4"), QString(), parent), m_window(window) {
+PaginaTeste::PaginaTeste(QWidget* parent)
+    : PageFrame(QStringLiteral("TabTeste"), QStringLiteral("Panel4"), QString(), parent) {
     auto* sessionRow = new QHBoxLayout;
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

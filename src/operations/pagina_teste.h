@@ -6,13 +6,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TFAtivacao;
 
 // End-to-end tests, and in an administrator start the sale, cancellation and folder controls.
 class PaginaTeste : public PageFrame {
     Q_OBJECT
 public:
-    PaginaTeste(TFAtivacao& window, QWidget* parent = nullptr);
+    PaginaTeste(QWidget* parent = nullptr);
 
     // Shows or hides the administrator controls; the memo is shorter when they are shown.
     void setAdministrador(bool administrador);
@@ -26,7 +25,4 @@ public:
     QPushButton* BitBtn8;
     QPushButton* BtnDir;
     QPushButton* BtnEnviaDir;
-
-private:
-    TFAtivacao& m_window;
 };

@@ -144,9 +144,9 @@ void TFAtivacao::buildPages() {
     PageControl = new QStackedWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     TabKodra = new PaginaKodra(*this, PageControl);
-    TabAtivar = new PaginaAtivacao(*this, PageControl);
-    TabTeste = new PaginaTeste(*this, PageControl);
-    TabConfRede = new PaginaConfRede(*this, PageControl);
+    TabAtivar = new PaginaAtivacao(PageControl);
+    TabTeste = new PaginaTeste(PageControl);
+    TabConfRede = new PaginaConfRede(PageControl);
     auto plain = [&](const char* name, const char* title, const QString& caption) {
         return new PageFrame(QLatin1String(name), QLatin1String(title), caption, PageControl);
     };
