@@ -9,8 +9,8 @@
 #include "device/integrador_exchange.h"
 #include "device/integrador_request.h"
 #include "device/integrador_response.h"
-#include "shell/core/ansi_codec.h"
-#include "shell/core/process_random.h"
+#include "core/ansi_codec.h"
+#include "core/process_random.h"
 
 QByteArray BusyPollExchange::call(MfeFunction function, std::int32_t numeroSessao,
                                   const QList<MfeArg>& args) {

@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 QString decodeRequestBytes(const QByteArray& bytes) {
     QByteArray data = bytes;

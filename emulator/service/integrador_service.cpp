@@ -6,7 +6,7 @@
 #include <QStringDecoder>
 
 #include "integrador_request.h"
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "shell/core/profile_file.h"
+#include "core/profile_file.h"
 
 QString integradorRoot(const QString& commandLineChoice, const QString& programFolder) {
     if (!commandLineChoice.isEmpty()) return QDir::cleanPath(commandLineChoice);

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "device/integrador_request.h"
 #include "device/integrador_wait.h"
-#include "shell/core/ansi_codec.h"
-#include "shell/core/process_random.h"
+#include "core/ansi_codec.h"
+#include "core/process_random.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QXmlStreamReader>
 #include <array>
 
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 namespace integrador_response {
 namespace {

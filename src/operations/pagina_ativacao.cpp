@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 
-#include "shell/core/tabela_uf.h"
+#include "core/tabela_uf.h"
 
 PaginaAtivacao::PaginaAtivacao(QWidget* parent)
     : PageFrame(QStringLiteral("TabAtivar"), QStringLiteral("Panel3"), QStringLiteral("ATIVAÇÃO DO MFE"),

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "shell/core/platform.h"
+#include "core/platform.h"
 
 // Why a device call cannot go ahead in the current access mode.
 inline QString msgModoNaoSelecionado() {

@@ -5,8 +5,8 @@
 
 #include "operations/pagina_teste.h"
 #include "shell/busy_wait.h"
-#include "shell/core/ansi_codec.h"
-#include "shell/core/process_random.h"
+#include "core/ansi_codec.h"
+#include "core/process_random.h"
 #include "shell/fativacao.h"
 #include "shell/fmsefaz.h"
 #include "shell/prompter.h"

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "device/mfe_function.h"
-#include "shell/core/response_fields.h"
+#include "core/response_fields.h"
 
 class TFAtivacao;
 

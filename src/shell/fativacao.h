@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "device/driver_library.h"
-#include "shell/core/parametros_dataset.h"
-#include "shell/core/platform.h"
+#include "core/parametros_dataset.h"
+#include "core/platform.h"
 #include "shell/shared_state.h"
 
 class QLabel;

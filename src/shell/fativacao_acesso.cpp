@@ -5,7 +5,7 @@
 #include "device/integrador_exchange.h"
 #include "operations/pagina_kodra.h"
 #include "shell/access_messages.h"
-#include "shell/core/profile_file.h"
+#include "core/profile_file.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"

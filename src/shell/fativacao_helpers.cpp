@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "shell/core/input_helpers.h"
+#include "core/input_helpers.h"
 #include "shell/fativacao.h"
 #include "shell/fvalida.h"
 #include "shell/prompter.h"

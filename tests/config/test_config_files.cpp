@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "shell/core/config_files.h"
-#include "shell/core/parametros_dataset.h"
+#include "core/config_files.h"
+#include "core/parametros_dataset.h"
 #include "support/file_bytes.h"
 
 namespace {

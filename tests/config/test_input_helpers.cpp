@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "shell/core/input_helpers.h"
+#include "core/input_helpers.h"
 
 class TestInputHelpers : public QObject {
     Q_OBJECT

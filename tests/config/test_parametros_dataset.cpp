@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "shell/core/parametros_dataset.h"
+#include "core/parametros_dataset.h"
 #include "support/file_bytes.h"
 
 namespace {

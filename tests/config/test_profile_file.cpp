@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "shell/core/platform.h"
-#include "shell/core/profile_file.h"
+#include "core/platform.h"
+#include "core/profile_file.h"
 #include "support/file_bytes.h"
 
 class TestProfileFile : public QObject {

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 class TestAnsiCodec : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "shell/core/process_random.h"
+#include "core/process_random.h"
 
 class TestProcessRandom : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "shell/core/ansi_codec.h"
-#include "shell/core/response_fields.h"
+#include "core/ansi_codec.h"
+#include "core/response_fields.h"
 
 class TestResponseFields : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "access_key.h"
 #include "base64.h"
 #include "emulator_fixture.h"
-#include "shell/core/response_fields.h"
+#include "core/response_fields.h"
 #include "text_utils.h"
 #include "xml_lite.h"
 

@@ -8,9 +8,9 @@
 
 #include "device/driver_library.h"
 #include "emulator_fixture.h"
-#include "shell/core/ansi_codec.h"
-#include "shell/core/platform.h"
-#include "shell/core/response_fields.h"
+#include "core/ansi_codec.h"
+#include "core/platform.h"
+#include "core/response_fields.h"
 
 using namespace emu_test;
 

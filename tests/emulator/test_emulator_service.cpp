@@ -13,8 +13,8 @@
 #include "integrador_request.h"
 #include "integrador_service.h"
 #include "service_settings.h"
-#include "shell/core/ansi_codec.h"
-#include "shell/core/response_fields.h"
+#include "core/ansi_codec.h"
+#include "core/response_fields.h"
 
 using namespace emu_test;
 using namespace std::chrono_literals;

@@ -10,7 +10,7 @@
 #include "device/integrador_exchange.h"
 #include "device/integrador_request.h"
 #include "integrador_fixture.h"
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 Q_DECLARE_METATYPE(MfeFunction)
 Q_DECLARE_METATYPE(ResponseEncoding)

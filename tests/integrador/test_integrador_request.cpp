@@ -4,7 +4,7 @@
 #include <QXmlStreamReader>
 
 #include "device/integrador_request.h"
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 Q_DECLARE_METATYPE(MfeFunction)
 Q_DECLARE_METATYPE(QList<MfeArg>)

@@ -3,7 +3,7 @@
 #include "device/integrador_response.h"
 #include "device/remove_escapes.h"
 #include "integrador_fixture.h"
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 Q_DECLARE_METATYPE(ResponseEncoding)
 

@@ -11,8 +11,8 @@
 
 #include "operations/pagina_kodra.h"
 #include "operations/pagina_teste.h"
-#include "shell/core/ansi_codec.h"
-#include "shell/core/response_fields.h"
+#include "core/ansi_codec.h"
+#include "core/response_fields.h"
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
 #include "window_fixture.h"

@@ -1,6 +1,6 @@
-#include "shell/core/response_fields.h"
+#include "core/response_fields.h"
 
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 int ExtractStrings2(const QSet<QChar>& separators, const QSet<QChar>& skip, const QString& text,
                     QStringList* list) {

@@ -1,4 +1,4 @@
-#include "shell/core/input_helpers.h"
+#include "core/input_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>

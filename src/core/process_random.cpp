@@ -1,4 +1,4 @@
-#include "shell/core/process_random.h"
+#include "core/process_random.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "shell/core/platform.h"
+#include "core/platform.h"
 
 namespace platform {
 

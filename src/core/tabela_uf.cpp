@@ -1,4 +1,4 @@
-#include "shell/core/tabela_uf.h"
+#include "core/tabela_uf.h"
 
 const std::array<UnidadeFederativa, 27> TabelaUF = {{
     {"12", "AC"}, {"27", "AL"}, {"13", "AM"}, {"16", "AP"}, {"29", "BA"}, {"23", "CE"}, {"53", "DF"},

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "shell/core/platform.h"
+#include "core/platform.h"
 
 namespace platform {
 

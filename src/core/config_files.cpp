@@ -1,10 +1,10 @@
-#include "shell/core/config_files.h"
+#include "core/config_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "shell/core/parametros_dataset.h"
+#include "core/parametros_dataset.h"
 
 namespace {
 

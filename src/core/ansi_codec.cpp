@@ -1,4 +1,4 @@
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 #include <QHash>
 #include <QStringDecoder>

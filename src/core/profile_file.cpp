@@ -1,4 +1,4 @@
-#include "shell/core/profile_file.h"
+#include "core/profile_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "shell/core/ansi_codec.h"
-#include "shell/core/platform.h"
+#include "core/ansi_codec.h"
+#include "core/platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/core/parametros_dataset.h"
+#include "core/parametros_dataset.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "shell/core/ansi_codec.h"
+#include "core/ansi_codec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/core/platform.h"
+#include "core/platform.h"
 
 QString buildVersion() {
     return QStringLiteral(MFE_BUILD_VERSION);
