@@ -6,8 +6,8 @@
 
 #include "access_key.h"
 #include "base64.h"
-#include "emulator_fixture.h"
 #include "core/response_fields.h"
+#include "emulator_fixture.h"
 #include "text_utils.h"
 #include "xml_lite.h"
 
