@@ -1,6 +1,10 @@
 #include "operations/page_table.h"
 
+#include "operations/pagina_assoc_ass.h"
 #include "operations/pagina_ativacao.h"
+#include "operations/pagina_atualiza_sw.h"
+#include "operations/pagina_bloq.h"
+#include "operations/pagina_cod_ativa.h"
 #include "operations/pagina_conf_rede.h"
 #include "operations/pagina_kodra.h"
 #include "operations/pagina_teste.h"
@@ -31,16 +35,16 @@ const QList<PageRow>& tabelaDePaginas() {
         linha<PaginaKodra>(PagKodra, {QStringLiteral("BtnPrincipal")}),
 
         // activation code change
-        vazia(PagCodAtiva, "TabCodAtiva", "Panel2", QStringLiteral("CÓDIGO DE ATIVAÇÃO"), {QStringLiteral("BtnCodAtivacao")}),
+        linha<PaginaCodAtiva>(PagCodAtiva, {QStringLiteral("BtnCodAtivacao")}),
 
         // activation
         linha<PaginaAtivacao>(PagAtivar, {QStringLiteral("BtnAtivacao")}),
 
         // commercial application association
-        vazia(PagAssocAss, "TabAssocAss", "Panel5", QStringLiteral("ASSOCIAR APLIC. COMERCIAL"), {QStringLiteral("BtnAssocAssin")}),
+        linha<PaginaAssocAss>(PagAssocAss, {QStringLiteral("BtnAssocAssin")}),
 
         // block, unblock and deactivation
-        vazia(PagBloq, "TabBloq", "Panel6", QStringLiteral("BLOQUEAR/DESBLOQUEAR"), {QStringLiteral("BtnBloquearSAT")}),
+        linha<PaginaBloq>(PagBloq, {QStringLiteral("BtnBloquearSAT")}),
 
         // end-to-end tests, sale, cancellation and session query
         linha<PaginaTeste>(PagTeste, {QStringLiteral("BtnTestefimafim")}),
@@ -58,7 +62,7 @@ const QList<PageRow>& tabelaDePaginas() {
         vazia(PagLog, "TabLog", "Panel11", QStringLiteral("EXTRAÇÃO DOS LOGS"), {QStringLiteral("BitLogs"), QStringLiteral("BitSuperLog")}),
 
         // basic software update
-        vazia(PagAtualizaSW, "TabAtualizaSW", "Panel12", QStringLiteral("ATUALIZAR SOFTWARE BÁSICO"), {QStringLiteral("BitAtualizaSW")}),
+        linha<PaginaAtualizaSW>(PagAtualizaSW, {QStringLiteral("BitAtualizaSW")}),
     };
     return tabela;
 }
