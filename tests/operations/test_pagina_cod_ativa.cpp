@@ -53,7 +53,7 @@ private slots:
         QVERIFY(t.destravada());
         QCOMPARE(t.focused(), QStringLiteral("EdtCodigo"));
         // The box keeps its state between visits.
-        t.w->BtnPrincipal->click();
+        t.w->BtnBloquearSAT->click();
         t.w->BtnCodAtivacao->click();
         QVERIFY(t.destravada());
         t.destrava();
