@@ -4,14 +4,14 @@
 #include <QTextCursor>
 
 NoticeMemo::NoticeMemo(const QString& objectName, const QStringList& lines, QWidget* parent)
-    : QPlainTextEdit(parent) {
+    : QTextEdit(parent) {
     setObjectName(objectName);
     setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setPlainText(lines.join(QLatin1Char('\n')));
+    setPlainText(lines.join(QLatin1Char(0x0a)));
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat centred;
