@@ -14,6 +14,7 @@
 #include "shell/call_sequence.h"
 #include "shell/captioned_field.h"
 #include "shell/default_button.h"
+#include "shell/grava_parametros.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"
@@ -150,13 +151,7 @@ void PaginaAssocAss::BitAssociarClick() {
     }
 
     // Signature and software house are kept even when the device then refuses them.
-    ParametrosDataset& cds = host().cds();
-    cds.open();
-    cds.edit();
-    cds.setField(QStringLiteral("Assinatura"), assinatura);
-    cds.setField(QStringLiteral("CNPJSH"), softwareHouse);
-    QString erro;
-    if (!cds.post(&erro)) prompter.showMessage(erro);
+    gravaParametros(host(), {{"Assinatura", assinatura}, {"CNPJSH", softwareHouse}});
 
     host().calls().run(mfe::associarAssinatura(codigo, cnpjValue(softwareHouse, contribuinte), assinatura),
                        {}, [this](const Resposta& resposta) {

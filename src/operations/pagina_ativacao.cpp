@@ -14,6 +14,7 @@
 #include "shell/call_sequence.h"
 #include "shell/captioned_field.h"
 #include "shell/default_button.h"
+#include "shell/grava_parametros.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"
@@ -165,13 +166,7 @@ void PaginaAtivacao::BitAtivaSATClick() {
     const int subComando = subComandoDoItem(rgTipoCert->itemIndex());
 
     // Taxpayer and state are kept even when the user then cancels or the device refuses.
-    ParametrosDataset& cds = host().cds();
-    cds.open();
-    cds.edit();
-    cds.setField(QStringLiteral("CNPJContribuinte"), cnpj);
-    cds.setField(QStringLiteral("UF"), QString::number(ufIndice));
-    QString erro;
-    if (!cds.post(&erro)) prompter.showMessage(erro);
+    gravaParametros(host(), {{"CNPJContribuinte", cnpj}, {"UF", QString::number(ufIndice)}});
 
     if (!prompter.confirm(
             QStringLiteral("Por favor aguarde.\n\rEsta função pode demorar alguns minutos.\n\n\r"

@@ -161,6 +161,19 @@ private slots:
         QVERIFY(t.fx.readFile(QStringLiteral("Parametros.xml")).contains(kCnpj.toLatin1()));
     }
 
+    // A parameters file that cannot be written is reported; the activation goes on.
+    void unwritableParametersAreReported() {
+        Ativacao t;
+        QVERIFY(QFile::remove(t.fx.path(QStringLiteral("Parametros.xml"))));
+        QVERIFY(QDir(t.fx.dir.path()).mkdir(QStringLiteral("Parametros.xml")));
+        t.preenche(QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh"), kCnpj, 25);
+        t.fx.prompter.answerConfirm(false);
+        t.p->BtnAtivar->click();
+        QCOMPARE(t.fx.prompter.messages().size(), 1);
+        QCOMPARE(t.fx.prompter.texts(QStringLiteral("confirm")), QStringList{kConfirmacao});
+        QCOMPARE(t.w->cds().fieldAsString(QStringLiteral("UF")), QStringLiteral("25"));
+    }
+
     void acceptsThirtyTwoCharacters() {
         Ativacao t;
         const QString codigo(32, QLatin1Char('x'));
