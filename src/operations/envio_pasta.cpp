@@ -35,7 +35,6 @@ void EnvioPasta::comeca(int total) {
     Progresso->setValue(0);
     LblArquivo->clear();
     show();
-    raise();
 }
 
 void EnvioPasta::avanca(int n, const QString& arquivo) {
