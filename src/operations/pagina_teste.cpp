@@ -351,7 +351,8 @@ void PaginaTeste::BitBtn7Click() {
 
 void PaginaTeste::leSessao(const Resposta& r) {
     const SharedState& state = host().state();
-    if (r.campo(0) == state.NumSessao) {
+    // Compared as numbers: not every device writes the session with its leading zeros.
+    if (r.inteiro(0) && *r.inteiro(0) == state.NumSessao.toInt()) {
         // The device answered this query itself: the session was not found, or the code was refused.
         if (r.has(2)) host().prompter().showMessage(r.texto(2));
         return;
