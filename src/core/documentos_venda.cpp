@@ -27,9 +27,7 @@ public:
     }
     void vazio(const QString& nome) { m_xml.writeEmptyElement(nome); }
 
-    QByteArray bytes() const {
-        return ansi::fromUnicode(QString(kDeclaracao + m_texto));
-    }
+    QByteArray bytes() const { return ansi::fromUnicode(QString(kDeclaracao + m_texto)); }
 
 private:
     QString m_texto;
@@ -63,7 +61,7 @@ void escreveVendaTeste(Documento& d, const QString& cnpjSh, const QString& assin
     d.atributo(QStringLiteral("nItem"), QStringLiteral("1"));
     d.abre(QStringLiteral("prod"));
     const std::pair<const char*, const char*> prod[] = {
-        {"cProd", "001"},   {"xProd", "MiniPc Kodra"}, {"CFOP", "5001"},    {"uCom", "UN"},
+        {"cProd", "001"},   {"xProd", "MiniPc Kodra"}, {"CFOP", "5001"},  {"uCom", "UN"},
         {"qCom", "1.0000"}, {"vUnCom", "654.320"},     {"indRegra", "A"},
     };
     for (const auto& [nome, valor] : prod) d.campo(QLatin1String(nome), QLatin1String(valor));
@@ -141,9 +139,10 @@ ValoresCFe leValoresCFe(const QByteArray& cfe) {
         lido = true;
     };
     bool lidos[5] = {};
-    const QString caminhos[5] = {QStringLiteral("CFe/infCFe/ide/CNPJ"), QStringLiteral("CFe/infCFe/ide/signAC"),
-                                 QStringLiteral("CFe/infCFe/ide/numeroCaixa"),
-                                 QStringLiteral("CFe/infCFe/dest/CNPJ"), QStringLiteral("CFe/infCFe/dest/CPF")};
+    const QString caminhos[5] = {
+        QStringLiteral("CFe/infCFe/ide/CNPJ"), QStringLiteral("CFe/infCFe/ide/signAC"),
+        QStringLiteral("CFe/infCFe/ide/numeroCaixa"), QStringLiteral("CFe/infCFe/dest/CNPJ"),
+        QStringLiteral("CFe/infCFe/dest/CPF")};
     QString* destinos[5] = {&v.cnpj, &v.assinatura, &v.caixa, &v.cnpjCliente, &v.cpfCliente};
     while (!xml.atEnd()) {
         const auto token = xml.readNext();

@@ -84,7 +84,8 @@ PaginaTeste::PaginaTeste(PageHost& host, QWidget* parent)
     Edit1->setMaxLength(6);
     Edit1->setFixedWidth(70);
     Edit1->setAlignment(Qt::AlignCenter);
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit1));
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit1));
     BitBtn7 = botao(this, "BitBtn7", QStringLiteral("Consulta Sessão"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(BtnTesteAtivacao);
@@ -188,7 +189,8 @@ void PaginaTeste::testeFimAFim(bool producao) {
         prompter.showMessage(msgCodigoCurto());
         return;
     }
-    titleBar()->setText(producao ? QStringLiteral("FIM-A-FIM PRODUÇÃO") : QStringLiteral("FIM-A-FIM ATIVAÇÃO"));
+    titleBar()->setText(producao ? QStringLiteral("FIM-A-FIM PRODUÇÃO")
+                                 : QStringLiteral("FIM-A-FIM ATIVAÇÃO"));
     FFimAFim->setCamposProducao(producao);
     prompter.execDialog(*FFimAFim);
     if (host().state().ValidaCancelado) return;
@@ -242,7 +244,9 @@ void PaginaTeste::leTeste(const Resposta& r) {
     linha(kSeparador);
     const auto indentado = FormatXMLString(linhasDoDocumento(*l.documento).join(QStringLiteral("\r\n")));
     if (!indentado) return;
-    linha(*indentado);
+    QString texto = *indentado;
+    while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r'))) texto.chop(1);
+    linha(texto);
     linha(kSeparador);
     if (gravaCFe(*l.documento)) BtnNaveg->setEnabled(true);
 }
@@ -255,7 +259,8 @@ void PaginaTeste::BtnNavegClick() {
 // ---- sale and cancellation ----
 
 void PaginaTeste::Button1Click() {
-    const QString file = host().prompter().openFileName(QStringLiteral("Selecione o Certificado"), QString(), QString());
+    const QString file =
+        host().prompter().openFileName(QStringLiteral("Selecione o Certificado"), QString(), QString());
     if (!file.isEmpty()) LblCFeFile->setText(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
@@ -416,9 +421,11 @@ void PaginaTeste::BtnEnviaDirClick() {
         (*envio == Envio::Enviado ? enviados : *envio == Envio::Recusado ? recusados : falhas)++;
     }
     PainelEnvio->termina();
-    QString resumo = QStringLiteral("Enviados: %1, recusados: %2, com falha: %3").arg(enviados).arg(recusados).arg(falhas);
+    QString resumo =
+        QStringLiteral("Enviados: %1, recusados: %2, com falha: %3").arg(enviados).arg(recusados).arg(falhas);
     if (interrompido)
-        resumo += QStringLiteral(" (envio interrompido após %1 de %2 arquivos)").arg(feitos).arg(arquivos.size());
+        resumo +=
+            QStringLiteral(" (envio interrompido após %1 de %2 arquivos)").arg(feitos).arg(arquivos.size());
     linha(kSeparador);
     linha(resumo + QLatin1Char('.'));
     host().mostrastatus(resumo);
@@ -432,22 +439,22 @@ std::optional<PaginaTeste::Envio> PaginaTeste::enviaArquivo(const QString& codig
         return Envio::Falhou;
     }
     std::optional<Envio> envio;
-    const bool chamou = host().calls().run(mfe::enviarDadosVenda(codigo, venda), kSemAcessoNemSefaz,
-                                           [&](const Resposta& r) {
-                                               envio = Envio::Falhou;
-                                               linha(ansi::reReadAsUtf8(host().state().Retorno));
-                                               if (!r.codigo() || isCodigoOcupado(*r.codigo())) return;
-                                               const DocumentoNaResposta l = leituraVenda(r);
-                                               if (!r.codigoIgual("06000")) {
-                                                   linha(mensagemRecusa(l));
-                                                   envio = Envio::Recusado;
-                                                   return;
-                                               }
-                                               linha(mensagemSucessoVenda(l));
-                                               linha(QStringLiteral("Chave: ") + l.chave);
-                                               if (l.documento && gravaCFe(*l.documento)) BtnNaveg->setEnabled(true);
-                                               envio = Envio::Enviado;
-                                           });
+    const bool chamou =
+        host().calls().run(mfe::enviarDadosVenda(codigo, venda), kSemAcessoNemSefaz, [&](const Resposta& r) {
+            envio = Envio::Falhou;
+            linha(ansi::reReadAsUtf8(host().state().Retorno));
+            if (!r.codigo() || isCodigoOcupado(*r.codigo())) return;
+            const DocumentoNaResposta l = leituraVenda(r);
+            if (!r.codigoIgual("06000")) {
+                linha(mensagemRecusa(l));
+                envio = Envio::Recusado;
+                return;
+            }
+            linha(mensagemSucessoVenda(l));
+            linha(QStringLiteral("Chave: ") + l.chave);
+            if (l.documento && gravaCFe(*l.documento)) BtnNaveg->setEnabled(true);
+            envio = Envio::Enviado;
+        });
     // Not called, or the window is closing: the folder stops here.
     if (!chamou) return std::nullopt;
     return envio;

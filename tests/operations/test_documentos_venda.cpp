@@ -16,8 +16,9 @@ QByteArray fixture(const QString& name) {
     return f.readAll();
 }
 
-const QByteArray kCfe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CFe><infCFe Id=\"CFe1\">"
-                        "<emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit></infCFe></CFe>\n";
+const QByteArray kCfe =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CFe><infCFe Id=\"CFe1\">"
+    "<emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit></infCFe></CFe>\n";
 
 }  // namespace
 
@@ -25,18 +26,21 @@ class TestDocumentosVenda : public QObject {
     Q_OBJECT
 private slots:
     void activationTestSale() {
-        QCOMPARE(vendaTesteAtivacao(QStringLiteral(" 11222333000181 ")), fixture(QStringLiteral("venda_ativacao.xml")));
+        QCOMPARE(vendaTesteAtivacao(QStringLiteral(" 11222333000181 ")),
+                 fixture(QStringLiteral("venda_ativacao.xml")));
     }
 
     void productionTestSaleEscapesEveryValue() {
-        const QByteArray sale = vendaTesteProducao({QStringLiteral("11222333000181"), QStringLiteral(" 123456789012"),
-                                                    QStringLiteral("16716114000172 "),
-                                                    QStringLiteral("SIG&<assinatura>\"x\"")});
+        const QByteArray sale =
+            vendaTesteProducao({QStringLiteral("11222333000181"), QStringLiteral(" 123456789012"),
+                                QStringLiteral("16716114000172 "), QStringLiteral("SIG&<assinatura>\"x\"")});
         QCOMPARE(sale, fixture(QStringLiteral("venda_producao.xml")));
         QVERIFY(FormatXMLString(ansi::toUnicode(sale)).has_value());
     }
 
-    void recipientOfTheProductionTestIsAValidCnpj() { QVERIFY(isCNPJ(QLatin1String(kCnpjDestinatarioTeste))); }
+    void recipientOfTheProductionTestIsAValidCnpj() {
+        QVERIFY(isCNPJ(QLatin1String(kCnpjDestinatarioTeste)));
+    }
 
     void cancellationFromACfe_data() {
         QTest::addColumn<QString>("cfe");
@@ -66,8 +70,9 @@ private slots:
         QFETCH(QByteArray, content);
         const Cancelamento c = cancelamentoDoCFe(content);
         QCOMPARE(c.chave, QString());
-        QVERIFY(c.dados.contains("<infCFe chCanc=\"\"><ide><CNPJ></CNPJ><signAC></signAC><numeroCaixa></numeroCaixa>"
-                                 "</ide><emit></emit><dest></dest>"));
+        QVERIFY(c.dados.contains(
+            "<infCFe chCanc=\"\"><ide><CNPJ></CNPJ><signAC></signAC><numeroCaixa></numeroCaixa>"
+            "</ide><emit></emit><dest></dest>"));
     }
 
     void readingAResponse_data() {
@@ -80,39 +85,50 @@ private slots:
         const QByteArray b64 = kCfe.toBase64();
         const QByteArray key = "CFe35261211222333000181599000040190000011234565";
         const QString k = QString::fromLatin1(key);
-        QTest::newRow("sale with customer")
-            << "venda" << "012345|06000|0000|Emitido com sucesso|||" + b64 + "|20261213024500|" + key + "|2.00|11144477735|QR"
-            << k << "0000" << "Emitido com sucesso" << true;
+        QTest::newRow("sale with customer") << "venda"
+                                            << "012345|06000|0000|Emitido com sucesso|||" + b64 +
+                                                   "|20261213024500|" + key + "|2.00|11144477735|QR"
+                                            << k << "0000"
+                                            << "Emitido com sucesso" << true;
         // The third-last field is the total here, and the customer's field is empty.
         QTest::newRow("sale without customer")
-            << "venda" << "012345|06000|0000|Emitido com sucesso|||" + b64 + "|20261213024500|" + key + "|2.00||QR"
-            << k << "0000" << "Emitido com sucesso" << true;
+            << "venda"
+            << "012345|06000|0000|Emitido com sucesso|||" + b64 + "|20261213024500|" + key + "|2.00||QR" << k
+            << "0000"
+            << "Emitido com sucesso" << true;
         QTest::newRow("sale with a SEFAZ notice and an alert")
-            << "venda" << "012345|06000|0001|Emitido com alerta|101|Aviso|" + b64 + "|20261213024500|" + key + "|2.00||"
-            << k << "0001" << "Emitido com alerta" << true;
+            << "venda"
+            << "012345|06000|0001|Emitido com alerta|101|Aviso|" + b64 + "|20261213024500|" + key + "|2.00||"
+            << k << "0001"
+            << "Emitido com alerta" << true;
         QTest::newRow("sale refused")
-            << "venda" << QByteArray("012345|06010|1999|Erro de valida\xC3\xA7\xC3\xA3o||")
-            << QString() << "1999" << "Erro de validação" << false;
+            << "venda" << QByteArray("012345|06010|1999|Erro de valida\xC3\xA7\xC3\xA3o||") << QString()
+            << "1999"
+            << "Erro de validação" << false;
         QTest::newRow("refused without CCCC")
-            << "venda" << QByteArray("012345|06001|Codigo de ativacao invalido||")
-            << QString() << QString() << "Codigo de ativacao invalido" << false;
+            << "venda" << QByteArray("012345|06001|Codigo de ativacao invalido||") << QString() << QString()
+            << "Codigo de ativacao invalido" << false;
         QTest::newRow("success cut short")
-            << "venda" << QByteArray("012345|06000|0000|Emitido com sucesso|||")
-            << QString() << "0000" << "Emitido com sucesso" << false;
+            << "venda" << QByteArray("012345|06000|0000|Emitido com sucesso|||") << QString() << "0000"
+            << "Emitido com sucesso" << false;
         QTest::newRow("document not Base64")
-            << "venda" << "012345|06000|0000|ok|||***|20261213024500|" + key + "|2.00||"
-            << k << "0000" << "ok" << false;
+            << "venda"
+            << "012345|06000|0000|ok|||***|20261213024500|" + key + "|2.00||" << k << "0000"
+            << "ok" << false;
         QTest::newRow("cancellation")
-            << "venda" << "012346|07000|0000|Cupom cancelado com sucesso|||" + b64 + "|20261213024600|" + key + "|2.00||"
-            << k << "0000" << "Cupom cancelado com sucesso" << true;
-        QTest::newRow("no result code") << "venda" << QByteArray("Arquivo nao encontrado") << QString() << QString()
-                                        << QString() << false;
+            << "venda"
+            << "012346|07000|0000|Cupom cancelado com sucesso|||" + b64 + "|20261213024600|" + key + "|2.00||"
+            << k << "0000"
+            << "Cupom cancelado com sucesso" << true;
+        QTest::newRow("no result code") << "venda" << QByteArray("Arquivo nao encontrado") << QString()
+                                        << QString() << QString() << false;
         QTest::newRow("end-to-end test")
-            << "teste" << "012347|09000|Emitido com sucesso|||" + b64 + "|20261213024700|000012|" + key
-            << k << QString() << "Emitido com sucesso" << true;
+            << "teste"
+            << "012347|09000|Emitido com sucesso|||" + b64 + "|20261213024700|000012|" + key << k << QString()
+            << "Emitido com sucesso" << true;
         QTest::newRow("end-to-end test refused")
-            << "teste" << QByteArray("012347|09001|Codigo de ativacao invalido||")
-            << QString() << QString() << "Codigo de ativacao invalido" << false;
+            << "teste" << QByteArray("012347|09001|Codigo de ativacao invalido||") << QString() << QString()
+            << "Codigo de ativacao invalido" << false;
     }
     void readingAResponse() {
         QFETCH(QString, layout);
@@ -122,7 +138,8 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(bool, documento);
         const Resposta r(ansi::toUnicode(response));
-        const DocumentoNaResposta l = layout == QLatin1String("teste") ? leituraTesteFimAFim(r) : leituraVenda(r);
+        const DocumentoNaResposta l =
+            layout == QLatin1String("teste") ? leituraTesteFimAFim(r) : leituraVenda(r);
         QCOMPARE(l.chave, chave);
         QCOMPARE(l.aviso, aviso);
         QCOMPARE(l.mensagem, mensagem);
@@ -131,10 +148,15 @@ private slots:
     }
 
     void messagesOfASale() {
-        const auto venda = [](const char* response) { return leituraVenda(Resposta(QString::fromLatin1(response))); };
-        QCOMPARE(mensagemSucessoVenda(venda("1|06000|0000|Emitido|||")), QStringLiteral("06000: [0000] Emitido"));
-        QCOMPARE(mensagemRecusa(venda("1|06010|1999|Erro de validacao||")), QStringLiteral("1999: Erro de validacao"));
-        QCOMPARE(mensagemRecusa(venda("1|06001|Codigo invalido||")), QStringLiteral("06001: Codigo invalido"));
+        const auto venda = [](const char* response) {
+            return leituraVenda(Resposta(QString::fromLatin1(response)));
+        };
+        QCOMPARE(mensagemSucessoVenda(venda("1|06000|0000|Emitido|||")),
+                 QStringLiteral("06000: [0000] Emitido"));
+        QCOMPARE(mensagemRecusa(venda("1|06010|1999|Erro de validacao||")),
+                 QStringLiteral("1999: Erro de validacao"));
+        QCOMPARE(mensagemRecusa(venda("1|06001|Codigo invalido||")),
+                 QStringLiteral("06001: Codigo invalido"));
     }
 
     void documentLinesAndLineEnds() {

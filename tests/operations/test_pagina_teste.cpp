@@ -22,12 +22,14 @@ namespace {
 const QString kSep = QString(54, QLatin1Char('-'));
 const QByteArray kKey = "CFe35261211222333000181599000040190000011234565";
 // A signed CF-e as the device returns it: UTF-8, LF line ends, accented letters.
-const QByteArray kCfe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CFe><infCFe Id=\"" + kKey +
-                        "\"><ide><CNPJ>16716114000172</CNPJ><signAC>SIG</signAC><numeroCaixa>099</numeroCaixa>"
-                        "</ide><emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit>\n<dest/></infCFe></CFe>\n";
-const QByteArray kCfeCrLf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CFe><infCFe Id=\"" + kKey +
-                            "\"><ide><CNPJ>16716114000172</CNPJ><signAC>SIG</signAC><numeroCaixa>099</numeroCaixa>"
-                            "</ide><emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit>\r\n<dest/></infCFe></CFe>\r\n";
+const QByteArray kCfe =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CFe><infCFe Id=\"" + kKey +
+    "\"><ide><CNPJ>16716114000172</CNPJ><signAC>SIG</signAC><numeroCaixa>099</numeroCaixa>"
+    "</ide><emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit>\n<dest/></infCFe></CFe>\n";
+const QByteArray kCfeCrLf =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CFe><infCFe Id=\"" + kKey +
+    "\"><ide><CNPJ>16716114000172</CNPJ><signAC>SIG</signAC><numeroCaixa>099</numeroCaixa>"
+    "</ide><emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit>\r\n<dest/></infCFe></CFe>\r\n";
 
 QByteArray testeOk() {
     return "09000|Emitido com sucesso|||" + kCfe.toBase64() + "|20261213024700|000012|" + kKey;
@@ -107,7 +109,8 @@ private slots:
         PaginaEmTeste t;
         t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
         t.code();
-        t.testData([](TFFimAFim& f) { f.EdtCNPJContrib2->setDigits(QStringLiteral("11222333000181")); }, false);
+        t.testData([](TFFimAFim& f) { f.EdtCNPJContrib2->setDigits(QStringLiteral("11222333000181")); },
+                   false);
         t.p.BtnTesteAtivacao->click();
         QCOMPARE(t.device.count(), 0);
         QVERIFY(t.fx.prompter.messages().isEmpty());
@@ -121,14 +124,22 @@ private slots:
         QTest::addColumn<QStringList>("fields");  // taxpayer, state registration, software house, signature
         QTest::addColumn<QString>("message");
         const QString ok = QStringLiteral("12345678");
-        QTest::newRow("short code") << false << QStringLiteral(" 1234567 ") << QStringList{} << "Código de Ativação deve ter no mínimo 8 caracteres.";
-        QTest::newRow("activation: no CNPJ") << false << ok << QStringList{"", "", "", ""} << "CNPJ do Contribuinte inválido.";
-        QTest::newRow("activation: equal digits") << false << ok << QStringList{"11111111111111", "", "", ""} << "CNPJ do Contribuinte inválido.";
-        QTest::newRow("activation: check digit") << false << ok << QStringList{"11222333000182", "", "", ""} << "CNPJ do Contribuinte inválido.";
-        QTest::newRow("production: no CNPJ") << true << ok << QStringList{"", "1", "2", "x"} << "CNPJ do Contribuinte inválido.";
-        QTest::newRow("production: no IE") << true << ok << QStringList{"11111111111111", "", "2", "x"} << "IE do Contribuinte inválido.";
-        QTest::newRow("production: no software house") << true << ok << QStringList{"1", "1", "", "x"} << "CNPJ da Software House inválido.";
-        QTest::newRow("production: no signature") << true << ok << QStringList{"1", "1", "2", "   "} << "Assinatura não pode estar em branco.";
+        QTest::newRow("short code") << false << QStringLiteral(" 1234567 ") << QStringList{}
+                                    << "Código de Ativação deve ter no mínimo 8 caracteres.";
+        QTest::newRow("activation: no CNPJ")
+            << false << ok << QStringList{"", "", "", ""} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("activation: equal digits")
+            << false << ok << QStringList{"11111111111111", "", "", ""} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("activation: check digit")
+            << false << ok << QStringList{"11222333000182", "", "", ""} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("production: no CNPJ")
+            << true << ok << QStringList{"", "1", "2", "x"} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("production: no IE")
+            << true << ok << QStringList{"11111111111111", "", "2", "x"} << "IE do Contribuinte inválido.";
+        QTest::newRow("production: no software house")
+            << true << ok << QStringList{"1", "1", "", "x"} << "CNPJ da Software House inválido.";
+        QTest::newRow("production: no signature")
+            << true << ok << QStringList{"1", "1", "2", "   "} << "Assinatura não pode estar em branco.";
     }
     void checksOfTheTests() {
         QFETCH(bool, producao);
@@ -155,8 +166,9 @@ private slots:
         t.code();
         bool disabled = false;
         t.testData([&](TFFimAFim& f) {
-            disabled = !f.EdtCNPJSw->isEnabled() && !f.EdtIEContrib->isEnabled() && !f.rgAssinatura->isEnabled() &&
-                       !f.EdtAssinatura->isEnabled() && f.EdtCNPJContrib2->isEnabled();
+            disabled = !f.EdtCNPJSw->isEnabled() && !f.EdtIEContrib->isEnabled() &&
+                       !f.rgAssinatura->isEnabled() && !f.EdtAssinatura->isEnabled() &&
+                       f.EdtCNPJContrib2->isEnabled();
             f.EdtCNPJContrib2->setDigits(QStringLiteral("11222333000181"));
         });
         t.device.answerWithSession(testeOk());
@@ -209,14 +221,16 @@ private slots:
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QCOMPARE(t.device.last().bytes(1), expected.readAll());
         QCOMPARE(t.fx.prompter.messages(),
-                 (QStringList{t.w.state().MsgFalhaComunicacao, QStringLiteral("09098: SAT em processamento. Tente novamente.")}));
+                 (QStringList{t.w.state().MsgFalhaComunicacao,
+                              QStringLiteral("09098: SAT em processamento. Tente novamente.")}));
     }
 
     void signatureFromAFile_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
         QTest::newRow("file with the signature") << "assinatura.txt" << QString();
-        QTest::newRow("no such file") << "falta.txt" << "Arquivo especificado não foi encontrado!";
+        QTest::newRow("no such file") << "falta.txt"
+                                      << "Arquivo especificado não foi encontrado!";
     }
     void signatureFromAFile() {
         QFETCH(QString, file);
@@ -249,9 +263,11 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("success replaces it") << testeOk() << kCfeCrLf;
-        QTest::newRow("refusal deletes it") << QByteArray("09001|Codigo de ativacao invalido||") << QByteArray();
+        QTest::newRow("refusal deletes it")
+            << QByteArray("09001|Codigo de ativacao invalido||") << QByteArray();
         QTest::newRow("success with a CF-e that is not XML leaves it")
-            << QByteArray("09000|Emitido com sucesso|||" + QByteArray("<CFe>").toBase64() + "|1|2|3") << QByteArray("old");
+            << QByteArray("09000|Emitido com sucesso|||" + QByteArray("<CFe>").toBase64() + "|1|2|3")
+            << QByteArray("old");
         QTest::newRow("short answer leaves it") << QByteArray("09000") << QByteArray("old");
     }
     void cfeXmlAfterATest() {
@@ -317,13 +333,16 @@ private slots:
     void cancellationFromTheCfeFile() {
         PaginaEmTeste t;
         t.fx.writeFile(QStringLiteral("venda.xml"), kCfe);
-        t.p.LblCFeFile->setText(QStringLiteral("  ") + t.fx.path(QStringLiteral("venda.xml")) + QStringLiteral(" "));
+        t.p.LblCFeFile->setText(QStringLiteral("  ") + t.fx.path(QStringLiteral("venda.xml")) +
+                                QStringLiteral(" "));
         t.code();
-        t.device.answerWithSession("07000|0000|Cupom cancelado com sucesso|||" + kCfe.toBase64() + "|20261213|" + kKey + "|2.00||");
+        t.device.answerWithSession("07000|0000|Cupom cancelado com sucesso|||" + kCfe.toBase64() +
+                                   "|20261213|" + kKey + "|2.00||");
         t.p.BitBtn8->click();
         QCOMPARE(t.device.last().function, MfeFunction::CancelarUltimaVenda);
         QCOMPARE(t.device.last().text(1), QString::fromLatin1(kKey));
-        QVERIFY(t.device.last().bytes(2).contains("<infCFe chCanc=\"" + kKey + "\"><ide><CNPJ>16716114000172</CNPJ>"));
+        QVERIFY(t.device.last().bytes(2).contains("<infCFe chCanc=\"" + kKey +
+                                                  "\"><ide><CNPJ>16716114000172</CNPJ>"));
         QCOMPARE(t.fx.prompter.messages(), QStringList{QStringLiteral("Cupom cancelado com sucesso")});
         QCOMPARE(t.cfeXml(), kCfeCrLf);
         QVERIFY(t.p.BtnNaveg->isEnabled());
@@ -346,7 +365,8 @@ private slots:
         QTest::newRow("a sale") << "004711|" + vendaOk() << QStringList{} << kCfeCrLf;
         QTest::newRow("not a sale") << QByteArray("004711|08000|SAT em operacao||") << QStringList{}
                                     << QByteArray("004711\r\n08000\r\nSAT em operacao\r\n\r\n");
-        QTest::newRow("no such session") << QByteArray() << QStringList{"Sessao nao existe"} << QByteArray("old");
+        QTest::newRow("no such session")
+            << QByteArray() << QStringList{"Sessao nao existe"} << QByteArray("old");
     }
     void sessionQuery() {
         QFETCH(QByteArray, stored);
@@ -367,7 +387,8 @@ private slots:
         QCOMPARE(t.fx.prompter.messages(), messages);
         QCOMPARE(t.cfeXml(), file);
         QVERIFY(!t.p.BtnNaveg->isEnabled());
-        if (file == kCfeCrLf) QVERIFY(t.memo().contains(QStringLiteral("Chave: ") + QString::fromLatin1(kKey)));
+        if (file == kCfeCrLf)
+            QVERIFY(t.memo().contains(QStringLiteral("Chave: ") + QString::fromLatin1(kKey)));
         QCOMPARE(t.p.Edit1->text(), t.w.state().NumSessao);
     }
 
@@ -375,13 +396,15 @@ private slots:
         PaginaEmTeste t;
         QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
         for (const char* name : {"c.xml", "a.xml", "b.XML", "notas.txt"})
-            t.fx.writeFile(QStringLiteral("vendas/") + QLatin1String(name), QByteArray("<CFe>") + name + "</CFe>");
+            t.fx.writeFile(QStringLiteral("vendas/") + QLatin1String(name),
+                           QByteArray("<CFe>") + name + "</CFe>");
         t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
         t.code();
         QList<int> progress;
         auto answer = [&](const QByteArray& a) {
             t.device.answer([&, a](const RecordingDevice::Call& c) {
-                QMetaObject::invokeMethod(&t.p, [&] { progress << t.p.PainelEnvio->Progresso->value(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &t.p, [&] { progress << t.p.PainelEnvio->Progresso->value(); }, Qt::QueuedConnection);
                 return QByteArray::number(c.numeroSessao) + '|' + a;
             });
         };
@@ -411,22 +434,27 @@ private slots:
         t.code();
         t.device.answer([&](const RecordingDevice::Call& c) {
             // "Parar" pressed while the device works on the first file.
-            QMetaObject::invokeMethod(&t.p, [&] { t.p.PainelEnvio->BtnParar->click(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &t.p, [&] { t.p.PainelEnvio->BtnParar->click(); }, Qt::QueuedConnection);
             QThread::msleep(50);
             return QByteArray::number(c.numeroSessao) + "|06001|Codigo de ativacao invalido||";
         });
         t.p.BtnEnviaDir->click();
         QCOMPARE(t.device.count(), 1);
         QCOMPARE(t.memo().last(),
-                 QStringLiteral("Enviados: 0, recusados: 1, com falha: 0 (envio interrompido após 1 de 3 arquivos)."));
+                 QStringLiteral(
+                     "Enviados: 0, recusados: 1, com falha: 0 (envio interrompido após 1 de 3 arquivos)."));
     }
 
     void folderSendRefusesWhatIsNoFolder_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "Escolha o diretório com os XMLs a serem transmitidos.";
-        QTest::newRow("missing") << "falta" << "Diretório: %1 não foi encontrado!";
-        QTest::newRow("no xml") << "vazio" << "Nenhum arquivo .xml no diretório: %1";
+        QTest::newRow("empty") << ""
+                               << "Escolha o diretório com os XMLs a serem transmitidos.";
+        QTest::newRow("missing") << "falta"
+                                 << "Diretório: %1 não foi encontrado!";
+        QTest::newRow("no xml") << "vazio"
+                                << "Nenhum arquivo .xml no diretório: %1";
     }
     void folderSendRefusesWhatIsNoFolder() {
         QFETCH(QString, folder);
@@ -436,7 +464,8 @@ private slots:
         const QString path = folder.isEmpty() ? QString() : t.fx.path(folder);
         t.p.LblCFeDir->setText(path);
         t.p.BtnEnviaDir->click();
-        QCOMPARE(t.fx.prompter.messages(), QStringList{message.contains(QLatin1String("%1")) ? message.arg(path) : message});
+        QCOMPARE(t.fx.prompter.messages(),
+                 QStringList{message.contains(QLatin1String("%1")) ? message.arg(path) : message});
         QCOMPARE(t.device.count(), 0);
     }
 };

@@ -24,14 +24,19 @@ const std::string kSignature(344, 'S');
 
 QByteArray saleDocument() {
     return QByteArray::fromStdString(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CFe><infCFe versaoDadosEnt=\"0.07\"><ide><CNPJ>" + kShCnpj +
-        "</CNPJ><signAC>" + kSignature + "</signAC><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>" + kCnpj +
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CFe><infCFe versaoDadosEnt=\"0.07\"><ide><CNPJ>" +
+        kShCnpj + "</CNPJ><signAC>" + kSignature +
+        "</signAC><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>" + kCnpj +
         "</CNPJ><IE>000000000000</IE><cRegTribISSQN>1</cRegTribISSQN><indRatISSQN>N</indRatISSQN></emit>\r\n"
-        "<dest><CPF>11144477735</CPF></dest><det nItem=\"1\"><prod><cProd>001</cProd><xProd>Caf\xC3\xA9</xProd>"
-        "<CFOP>5001</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>2.00</vUnCom><indRegra>A</indRegra></prod>"
+        "<dest><CPF>11144477735</CPF></dest><det "
+        "nItem=\"1\"><prod><cProd>001</cProd><xProd>Caf\xC3\xA9</xProd>"
+        "<CFOP>5001</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>2.00</vUnCom><indRegra>A</indRegra></"
+        "prod>"
         "<imposto><vItem12741>0.10</vItem12741><ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>12.00</pICMS>"
-        "</ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>2.00</vBC><pPIS>0.0600</pPIS></PISAliq></PIS><COFINS>"
-        "<COFINSAliq><CST>01</CST><vBC>2.00</vBC><pCOFINS>0.0400</pCOFINS></COFINSAliq></COFINS></imposto></det>"
+        "</ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>2.00</vBC><pPIS>0.0600</pPIS></PISAliq></"
+        "PIS><COFINS>"
+        "<COFINSAliq><CST>01</CST><vBC>2.00</vBC><pCOFINS>0.0400</pCOFINS></COFINSAliq></COFINS></imposto></"
+        "det>"
         "<total><vCFeLei12741>0.10</vCFeLei12741></total><pgto><MP><cMP>01</cMP><vMP>5.00</vMP></MP></pgto>"
         "</infCFe></CFe>\r\n");
 }
@@ -67,9 +72,11 @@ private slots:
         qputenv("MFE_EMULADOR_DB", db.toLocal8Bit());
         // A device activated a moment ago, with the commercial application associated.
         mfe_emu::Emulator device(db.toStdString());
-        QVERIFY(device.call(mfe_emu::Function::AtivarSAT, 1, {1, std::string(kCode), kCnpj, 35}).text.find("|04000|") !=
-                std::string::npos);
-        QVERIFY(device.call(mfe_emu::Function::AssociarAssinatura, 2, {std::string(kCode), kShCnpj + kCnpj, kSignature})
+        QVERIFY(device.call(mfe_emu::Function::AtivarSAT, 1, {1, std::string(kCode), kCnpj, 35})
+                    .text.find("|04000|") != std::string::npos);
+        QVERIFY(device
+                    .call(mfe_emu::Function::AssociarAssinatura, 2,
+                          {std::string(kCode), kShCnpj + kCnpj, kSignature})
                     .text.find("|13000|") != std::string::npos);
     }
 
