@@ -79,6 +79,7 @@ PaginaTeste::PaginaTeste(PageHost& host, QWidget* parent)
     BtnTesteAtivacao = botao(this, "BtnTesteAtivacao", QStringLiteral("FimAFim Ativação"));
     BtnTesteProducao = botao(this, "BtnTesteProducao", QStringLiteral("FimAFim Produção"));
     BtnNaveg = botao(this, "BtnNaveg", QStringLiteral("Abrir no Navegador"));
+    BtnNaveg->setEnabled(false);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(6);
@@ -278,19 +279,22 @@ void PaginaTeste::BitBtn6Click() {
                        [this](const Resposta& r) { leVenda(r); });
 }
 
+bool PaginaTeste::recusada(const Resposta& r, const DocumentoNaResposta& l, const char* sucesso) {
+    if (r.codigoIgual(sucesso)) return false;
+    // The device's busy code, or the exchange's when its wait ran out.
+    if (isCodigoOcupado(l.codigo)) host().prompter().showMessage(host().state().MsgFalhaComunicacao);
+    apagaCFeXml(host().programFolder());
+    if (r.has(2)) host().prompter().showMessage(mensagemRecusa(l));
+    return true;
+}
+
 void PaginaTeste::leVenda(const Resposta& r) {
     linha(kSeparador);
     linha(ansi::reReadAsUtf8(host().state().Retorno));
     if (!r.codigo()) return;
     const DocumentoNaResposta l = leituraVenda(r);
-    Prompter& prompter = host().prompter();
-    if (!r.codigoIgual("06000")) {
-        if (r.codigoIgual("06098")) prompter.showMessage(host().state().MsgFalhaComunicacao);
-        apagaCFeXml(host().programFolder());
-        if (r.has(2)) prompter.showMessage(mensagemRecusa(l));
-        return;
-    }
-    prompter.showMessage(mensagemSucessoVenda(l));
+    if (recusada(r, l, "06000")) return;
+    host().prompter().showMessage(mensagemSucessoVenda(l));
     if (!l.documento) return;
     linha(kSeparador);
     linha(QStringLiteral("Sessão: ") + l.sessao);
@@ -318,14 +322,8 @@ void PaginaTeste::leCancelamento(const Resposta& r) {
     linha(kSeparador);
     if (!r.codigo()) return;
     const DocumentoNaResposta l = leituraVenda(r);
-    Prompter& prompter = host().prompter();
-    if (!r.codigoIgual("07000")) {
-        if (r.codigoIgual("07098")) prompter.showMessage(host().state().MsgFalhaComunicacao);
-        apagaCFeXml(host().programFolder());
-        if (r.has(2)) prompter.showMessage(mensagemRecusa(l));
-        return;
-    }
-    prompter.showMessage(l.mensagem);
+    if (recusada(r, l, "07000")) return;
+    host().prompter().showMessage(l.mensagem);
     if (!l.documento) return;
     linha(l.base64);
     if (mostraEGravaDocumento(*l.documento)) BtnNaveg->setEnabled(true);

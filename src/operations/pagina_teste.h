@@ -11,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Resposta;
+struct DocumentoNaResposta;
 class TFFimAFim;
 
 // End-to-end tests, the session query, and in an administrator start the sale, the cancellation
@@ -61,6 +62,8 @@ private:
     // The production test's signature, from the edit or from the file it names.
     std::optional<QString> assinaturaProducao();
     void leTeste(const Resposta& resposta);
+    // A sale or cancellation the device did not carry out: its messages shown, CFe.xml deleted.
+    bool recusada(const Resposta& resposta, const DocumentoNaResposta& leitura, const char* sucesso);
     void leVenda(const Resposta& resposta);
     void leCancelamento(const Resposta& resposta);
     void leSessao(const Resposta& resposta);

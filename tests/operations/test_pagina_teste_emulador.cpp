@@ -3,7 +3,6 @@
 // lookup of the sale's session.
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -14,6 +13,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/window_fixture.h"
+#include "support/integrador_emulado.h"
 
 namespace {
 
@@ -88,15 +88,10 @@ private slots:
     void everyOperation() {
         QFETCH(bool, integrador);
         WindowFixture fx;
-        QProcess service;
+        IntegradorEmulado service;
         if (integrador) {
             const QString root = fx.path(QStringLiteral("Integrador"));
-            service.setProgram(QStringLiteral(INTEGRADOR_EMULADOR));
-            service.setArguments({QStringLiteral("--dir"), root});
-            service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            service.start();
-            QVERIFY(service.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(QDir(root).exists(QStringLiteral("Input")), 10000);
+            QVERIFY(service.start(QStringLiteral(INTEGRADOR_EMULADOR), root));
             fx.settings("[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
         } else {
             QVERIFY(QFile::copy(QStringLiteral(EMULATOR_LIBRARY), fx.path(QStringLiteral("libmfe.so"))));
@@ -164,11 +159,6 @@ private slots:
         QVERIFY(fx.prompter.messages().isEmpty());
         QCOMPARE(line(p, QStringLiteral("Chave: ")), key);
         QCOMPARE(fx.readFile(QStringLiteral("CFe.xml")), sold);
-
-        if (integrador) {
-            service.kill();
-            service.waitForFinished();
-        }
     }
 
 private:
