@@ -75,16 +75,20 @@ static RegisterShot testes{
 
         w.BtnTestefimafim->click();
         codigo(c);
-        c.prompter.queueDialog([cnpj](QDialog& d) {
+        c.prompter.queueDialog([cnpj, &c](QDialog& d) {
             auto& f = static_cast<TFFimAFim&>(d);
             f.EdtCNPJContrib2->setDigits(cnpj);
+            c.save(QStringLiteral("07-fimafim-dados-") + c.mode);
             f.BtnOk->click();
         });
         p.BtnTesteAtivacao->click();
         c.save(QStringLiteral("07-fimafim-") + c.mode);
 
         p.setAdministrador(true);
-        const QString arquivo = QDir(w.programFolder()).filePath(QStringLiteral("venda.xml"));
+        // Files named from the program's folder, so the pictures show no temporary path.
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(w.programFolder());
+        const QString arquivo = QStringLiteral("venda.xml");
         QFile file(arquivo);
         if (file.open(QIODevice::WriteOnly)) file.write(venda(cnpj, cnpjSh, assinatura));
         file.close();
@@ -95,9 +99,9 @@ static RegisterShot testes{
         const QString sessaoVenda = w.state().NumSessao;
         c.save(QStringLiteral("08-venda-") + c.mode);
 
-        const QString vendida = QDir(w.programFolder()).filePath(QStringLiteral("vendida.xml"));
+        const QString vendida = QStringLiteral("vendida.xml");
         QFile::remove(vendida);
-        QFile::copy(QDir(w.programFolder()).filePath(QStringLiteral("CFe.xml")), vendida);
+        QFile::copy(QStringLiteral("CFe.xml"), vendida);
         p.LblCFeFile->setText(vendida);
         codigo(c);
         p.BitBtn8->click();
@@ -108,4 +112,5 @@ static RegisterShot testes{
         p.BitBtn7->click();
         c.save(QStringLiteral("10-consulta-sessao-") + c.mode);
         p.setAdministrador(w.linhaDeComando().administrador);
+        QDir::setCurrent(anterior);
     }};
