@@ -5,11 +5,11 @@
 #include <QXmlStreamReader>
 
 #include "access_key.h"
-#include "base64.h"
+#include "crypto.h"
 #include "emulator_fixture.h"
 #include "core/response_fields.h"
 #include "text_utils.h"
-#include "xml_lite.h"
+#include "xml_tree.h"
 
 using namespace emu_test;
 using F = mfe_emu::Function;
