@@ -5,6 +5,7 @@
 #include <libxml/valid.h>
 #include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
@@ -33,7 +34,11 @@ void initXmlSec() {
         xmlInitParser();
         ready = xmlSecInit() == 0 && xmlSecCheckVersion() == 1 && xmlSecCryptoAppInit(nullptr) == 0 &&
                 xmlSecCryptoInit() == 0;
-        xmlSecBase64SetDefaultLineSize(0);  // CF-e carry their Base64 values on one line
+        // CF-e carry their Base64 values on one line.
+        xmlSecBase64SetDefaultLineSize(1 << 20);
+        // The library lives in other programs: its failures come back as the answer, not on their stderr.
+        xmlSecErrorsSetCallback(
+            [](const char*, int, const char*, const char*, const char*, int, const char*) {});
     });
     if (!ready) fail("biblioteca de assinatura indisponivel");
 }

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <thread>
 
-#include "device/driver_library.h"
-#include "emulator_fixture.h"
 #include "core/ansi_codec.h"
 #include "core/platform.h"
 #include "core/response_fields.h"
+#include "device/driver_library.h"
+#include "emulator_fixture.h"
 
 using namespace emu_test;
 
@@ -47,6 +47,29 @@ private slots:
         const CamposRetorno campos(QString::fromLatin1(library.call(MfeFunction::ConsultarSAT, 4321, {})));
         QCOMPARE(campos.at(0), QStringLiteral("004321"));
         QCOMPARE(campos.at(1), QStringLiteral("08000"));
+    }
+
+    // The library shows the device functions and nothing else of what it is built from.
+    void exportsTheFunctionsOnly() {
+#ifdef Q_OS_LINUX
+        QProcess nm;
+        nm.start(QStringLiteral("nm"),
+                 {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
+        QVERIFY(nm.waitForFinished(60000));
+        QCOMPARE(nm.exitCode(), 0);
+        QStringList exported;
+        for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
+            if (const QList<QByteArray> parts = line.simplified().split(' '); parts.size() == 3)
+                exported << QString::fromLatin1(parts[2]);
+        QStringList expected;
+        for (const mfe_emu::FunctionInfo& info : mfe_emu::functions())
+            expected << QString::fromLatin1(info.exportName);
+        exported.sort();
+        expected.sort();
+        QCOMPARE(exported, expected);
+#else
+        QSKIP("the symbol list is read with nm");
+#endif
     }
 
     void versionLabelComesFromTheFileName() {
