@@ -581,7 +581,6 @@ private slots:
         const QString uf = QString::number(cUF);
         QCOMPARE(f.value(8).mid(3, 2), uf);
         QCOMPARE(elementText(cfe, QStringLiteral("cUF")), uf);
-        QCOMPARE(elementText(cfe, QStringLiteral("emit")).isNull(), false);
         QVERIFY(cfe.contains(QStringLiteral("<emit><CNPJ>%1</CNPJ>").arg(QString::fromStdString(kCnpj))));
         QCOMPARE(elementText(cfe, QStringLiteral("xMun")), city);
     }
