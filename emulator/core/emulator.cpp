@@ -17,15 +17,10 @@ namespace {
 
 using F = Function;
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read-only use
-    return value ? std::string(value) : std::string();
-}
-
 // MFE_EMULADOR_FALHA overrides the stored fault mode: "ocupado", "mudo", "truncada",
 // "malformada", "nenhuma" and "atraso=<ms>", separated by commas.
 void applyFaultOverride(Fault& fault, int& delayMs) {
-    const std::string value = env("MFE_EMULADOR_FALHA");
+    const std::string value = platform::env("MFE_EMULADOR_FALHA");
     if (value.empty()) return;
     fault = Fault::None;
     delayMs = 0;
@@ -104,7 +99,7 @@ const FunctionInfo* findIntegradorMethod(std::string_view method) {
 }
 
 std::string defaultDatabasePath() {
-    const std::string overridden = env("MFE_EMULADOR_DB");
+    const std::string overridden = platform::env("MFE_EMULADOR_DB");
     if (!overridden.empty()) return overridden;
 #ifdef _WIN32
     return platform::userDataFolder() + "\\device.sqlite";

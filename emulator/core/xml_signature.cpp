@@ -57,6 +57,21 @@ void dropBlankText(xmlNode* node) {
     }
 }
 
+// The signer puts line breaks around the values it writes; outside SignedInfo they are not signed.
+void trimValues(xmlNode* node) {
+    for (xmlNode* child = node->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+            if (!xmlStrEqual(child->name, BAD_CAST "SignedInfo")) trimValues(child);
+        } else if (child->type == XML_TEXT_NODE && child->content) {
+            std::string text(reinterpret_cast<const char*>(child->content));
+            const std::size_t first = text.find_first_not_of("\r\n");
+            const std::size_t last = text.find_last_not_of("\r\n");
+            text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+            xmlNodeSetContent(child, u(text));
+        }
+    }
+}
+
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
@@ -111,6 +126,7 @@ std::string signEnveloped(const std::string& document, const std::string& id,
                              xmlSecKeyDataFormatPem) != 0)
         fail("chave ou certificado do equipamento");
     if (xmlSecDSigCtxSign(ctx.get(), signature) != 0) fail("assinatura");
+    trimValues(signature);
 
     xmlChar* bytes = nullptr;
     int size = 0;
