@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include "integrador_request.h"
 #include "core/ansi_codec.h"
+#include "integrador_request.h"
 
 namespace {
 

@@ -12,6 +12,10 @@ QString driverLibraryFileName();
 // C:\Integrador on Windows, ~/Integrador elsewhere.
 QString defaultIntegradorRoot();
 
+// Run on the device thread when it starts and before it ends (on Windows: COM for the driver).
+void prepareDeviceThread();
+void finishDeviceThread();
+
 }  // namespace platform
 
 // The twelve standard string values of a file's version data; absent values stay empty.

@@ -15,6 +15,9 @@ QString defaultIntegradorRoot() {
     return QDir::homePath() + QStringLiteral("/Integrador");
 }
 
+void prepareDeviceThread() {}
+void finishDeviceThread() {}
+
 }  // namespace platform
 
 std::optional<TEXEVersionData> GetEXEVersionData(const QString& fileName) {

@@ -1,3 +1,4 @@
+#include <objbase.h>
 #include <windows.h>
 
 #include <QDir>
@@ -12,6 +13,14 @@ QString driverLibraryFileName() {
 
 QString defaultIntegradorRoot() {
     return QStringLiteral("C:\\Integrador");
+}
+
+void prepareDeviceThread() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
+
+void finishDeviceThread() {
+    CoUninitialize();
 }
 
 }  // namespace platform

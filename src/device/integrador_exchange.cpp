@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QSaveFile>
 
-#include "device/integrador_request.h"
-#include "device/integrador_wait.h"
 #include "core/ansi_codec.h"
 #include "core/process_random.h"
+#include "device/integrador_request.h"
+#include "device/integrador_wait.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <QTest>
 #include <chrono>
 
+#include "core/ansi_codec.h"
+#include "core/response_fields.h"
 #include "device/integrador_exchange.h"
 #include "device/integrador_response.h"
 #include "emulator_fixture.h"
 #include "integrador_request.h"
 #include "integrador_service.h"
 #include "service_settings.h"
-#include "core/ansi_codec.h"
-#include "core/response_fields.h"
 
 using namespace emu_test;
 using namespace std::chrono_literals;

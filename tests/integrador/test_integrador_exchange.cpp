@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/ansi_codec.h"
 #include "device/integrador_exchange.h"
 #include "device/integrador_request.h"
 #include "integrador_fixture.h"
-#include "core/ansi_codec.h"
 
 Q_DECLARE_METATYPE(MfeFunction)
 Q_DECLARE_METATYPE(ResponseEncoding)
