@@ -6,8 +6,8 @@
 #include <QTest>
 #include <optional>
 
-#include "emulator_fixture.h"
 #include "crypto.h"
+#include "emulator_fixture.h"
 
 using namespace emu_test;
 using F = mfe_emu::Function;
