@@ -11,5 +11,5 @@ static RegisterShot atualizacao{95, "atualizacao", [](ShotContext& c) {
                                     auto* p = c.window.pagina<PaginaAtualizaSW>();
                                     p->EdtCodAtiv7->setText(QStringLiteral("12345678"));
                                     p->BtnAtualizarSW->click();
-                                    c.save(QStringLiteral("10-atualizacao-") + c.mode);
+                                    c.save(QStringLiteral("13-atualizacao-") + c.mode);
                                 }};

@@ -13,5 +13,5 @@ static RegisterShot bloqueio{80, "bloqueio", [](ShotContext& c) {
                                  p->BitBloquSAT->click();
                                  p->EdtCodAtiv6->setText(QStringLiteral("12345678"));
                                  p->BitBtn5->click();
-                                 c.save(QStringLiteral("08-bloqueio-") + c.mode);
+                                 c.save(QStringLiteral("11-bloqueio-") + c.mode);
                              }};

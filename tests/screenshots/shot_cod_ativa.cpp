@@ -16,6 +16,6 @@ static RegisterShot codigo{90, "codigo", [](ShotContext& c) {
                                p->EdtCodigo->setText(QStringLiteral("emergencia"));
                                p->EdtNovoCodigo->setText(QStringLiteral("12345678"));
                                p->EdtNovoCodigo2->setText(QStringLiteral("12345678"));
-                               c.save(QStringLiteral("09-codigo-") + c.mode);
+                               c.save(QStringLiteral("12-codigo-") + c.mode);
                                p->BtnTrocarCod->click();
                            }};
