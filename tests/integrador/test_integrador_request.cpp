@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include "device/integrador_request.h"
 #include "core/ansi_codec.h"
+#include "device/integrador_request.h"
 
 Q_DECLARE_METATYPE(MfeFunction)
 Q_DECLARE_METATYPE(QList<MfeArg>)

@@ -1,9 +1,9 @@
 #include <QTest>
 
+#include "core/ansi_codec.h"
 #include "device/integrador_response.h"
 #include "device/remove_escapes.h"
 #include "integrador_fixture.h"
-#include "core/ansi_codec.h"
 
 Q_DECLARE_METATYPE(ResponseEncoding)
 
