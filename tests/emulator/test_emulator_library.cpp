@@ -6,11 +6,11 @@
 #include <QTest>
 #include <thread>
 
-#include "device/driver_library.h"
-#include "emulator_fixture.h"
 #include "core/ansi_codec.h"
 #include "core/platform.h"
 #include "core/response_fields.h"
+#include "device/driver_library.h"
+#include "emulator_fixture.h"
 
 using namespace emu_test;
 
