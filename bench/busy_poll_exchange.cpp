@@ -6,11 +6,11 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include "core/ansi_codec.h"
+#include "core/process_random.h"
 #include "device/integrador_exchange.h"
 #include "device/integrador_request.h"
 #include "device/integrador_response.h"
-#include "core/ansi_codec.h"
-#include "core/process_random.h"
 
 QByteArray BusyPollExchange::call(MfeFunction function, std::int32_t numeroSessao,
                                   const QList<MfeArg>& args) {

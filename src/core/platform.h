@@ -57,6 +57,10 @@ private:
     unsigned previous_ = 0;
 };
 
+// Run on the device thread when it starts and before it ends (on Windows: COM for the driver).
+void prepareDeviceThread();
+void finishDeviceThread();
+
 }  // namespace platform
 
 // The twelve standard string values of a file's version data; absent values stay empty.

@@ -114,6 +114,9 @@ OwnerOnlyCreation::~OwnerOnlyCreation() {
     creationMaskMutex().unlock();
 }
 
+void prepareDeviceThread() {}
+void finishDeviceThread() {}
+
 }  // namespace platform
 
 std::optional<TEXEVersionData> GetEXEVersionData(const QString& fileName) {

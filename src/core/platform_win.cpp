@@ -1,3 +1,4 @@
+#include <objbase.h>
 #include <windows.h>
 
 #include <QDir>
@@ -63,6 +64,14 @@ bool restrictToOwner(const QString&) {
 
 OwnerOnlyCreation::OwnerOnlyCreation() = default;
 OwnerOnlyCreation::~OwnerOnlyCreation() = default;
+
+void prepareDeviceThread() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
+
+void finishDeviceThread() {
+    CoUninitialize();
+}
 
 }  // namespace platform
 

@@ -5,9 +5,9 @@
 
 #include "core/tabela_uf.h"
 
-PaginaAtivacao::PaginaAtivacao(QWidget* parent)
-    : PageFrame(QStringLiteral("TabAtivar"), QStringLiteral("Panel3"), QStringLiteral("ATIVAÇÃO DO MFE"),
-                parent) {
+PaginaAtivacao::PaginaAtivacao(PageHost& host, QWidget* parent)
+    : OperationPage(host, QStringLiteral("TabAtivar"), QStringLiteral("Panel3"),
+                    QStringLiteral("ATIVAÇÃO DO MFE"), parent) {
     cbo = new QComboBox(this);
     cbo->setObjectName(QStringLiteral("cbo"));
     for (const UnidadeFederativa& uf : TabelaUF) cbo->addItem(QLatin1String(uf.sigla));

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "shell/page_frame.h"
+#include "shell/operation_page.h"
 
 class QComboBox;
 
 // Activation of a new device with the tax authority.
-class PaginaAtivacao : public PageFrame {
+class PaginaAtivacao : public OperationPage {
     Q_OBJECT
 public:
-    PaginaAtivacao(QWidget* parent = nullptr);
+    PaginaAtivacao(PageHost& host, QWidget* parent = nullptr);
 
     QComboBox* cbo;  // the state list, in the order of TabelaUF
 };

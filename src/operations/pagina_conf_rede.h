@@ -1,14 +1,14 @@
 #pragma once
 
-#include "shell/page_frame.h"
+#include "shell/operation_page.h"
 
 class QLineEdit;
 
 // Network configuration of a single interface.
-class PaginaConfRede : public PageFrame {
+class PaginaConfRede : public OperationPage {
     Q_OBJECT
 public:
-    PaginaConfRede(QWidget* parent = nullptr);
+    PaginaConfRede(PageHost& host, QWidget* parent = nullptr);
 
     QLineEdit* Edtproxy_senha;
 };

@@ -5,25 +5,34 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/resposta.h"
+#include "device/device_request.h"
 #include "shell/call_sequence.h"
-#include "shell/fativacao.h"
+#include "shell/page_host.h"
 #include "shell/prompter.h"
+#include "shell/shared_state.h"
+#include "shell/situacao_acesso.h"
 
 namespace {
 
-QLabel* statusLabel(const char* name, const char* color, QWidget* parent) {
+QLabel* statusLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
     label->hide();
     return label;
 }
 
+void mostraRotulo(QLabel* label, const SituacaoAcesso::Rotulo& rotulo) {
+    label->setText(rotulo.texto);
+    label->setStyleSheet(rotulo.vermelho ? QStringLiteral("color: red;") : QStringLiteral("color: blue;"));
+    label->setVisible(rotulo.visivel);
+}
+
 }  // namespace
 
-PaginaKodra::PaginaKodra(TFAtivacao& window, QWidget* parent)
-    : PageFrame(QStringLiteral("TabKodra"), QStringLiteral("Panel7"), QStringLiteral("MFE KODRA"), parent),
-      m_window(window) {
+PaginaKodra::PaginaKodra(PageHost& host, QWidget* parent)
+    : OperationPage(host, QStringLiteral("TabKodra"), QStringLiteral("Panel7"), QStringLiteral("MFE KODRA"),
+                    parent) {
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("PaginaKodra { background: silver; }"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -40,10 +49,10 @@ PaginaKodra::PaginaKodra(TFAtivacao& window, QWidget* parent)
     BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
     connect(BitBtn6, &QPushButton::clicked, this, &PaginaKodra::BtnPrincipalClick);
 
-    LblDllMfe = statusLabel("LblDllMfe", "blue", this);
-    LblDllIntegrador = statusLabel("LblDllIntegrador", "blue", this);
-    LblErroDll = statusLabel("LblErroDll", "red", this);
-    LblXmlIntegrador = statusLabel("LblXmlIntegrador", "blue", this);
+    LblDllMfe = statusLabel("LblDllMfe", this);
+    LblDllIntegrador = statusLabel("LblDllIntegrador", this);
+    LblErroDll = statusLabel("LblErroDll", this);
+    LblXmlIntegrador = statusLabel("LblXmlIntegrador", this);
 
     Panel13 = new QWidget(this);
     Panel13->setObjectName(QStringLiteral("Panel13"));
@@ -66,31 +75,47 @@ PaginaKodra::PaginaKodra(TFAtivacao& window, QWidget* parent)
     for (QLabel* label : {LblDllMfe, LblDllIntegrador, LblErroDll, LblXmlIntegrador})
         body()->addWidget(label);
     body()->addWidget(Panel13);
+
+    connect(&host.events(), &HostEvents::acessoMudou, this, &PaginaKodra::mostraAcesso);
+}
+
+void PaginaKodra::aoCriarJanela() {
+    lblEmpresa->setText(QStringLiteral("Kodra Informática"));
+}
+
+void PaginaKodra::botaoEsquerdo(const QString&) {
+    BtnPrincipalClick();
+}
+
+void PaginaKodra::mostraAcesso() {
+    const SituacaoAcesso& s = host().situacaoAcesso();
+    mostraRotulo(LblDllMfe, s.dllMfe);
+    mostraRotulo(LblDllIntegrador, s.dllIntegrador);
+    mostraRotulo(LblErroDll, s.erroDll);
+    mostraRotulo(LblXmlIntegrador, s.xmlIntegrador);
+    lblVersaoDLL->setText(s.versaoDll);
 }
 
 void PaginaKodra::mostraSituacao(bool emOperacao) {
     const QString color = emOperacao ? QStringLiteral("green") : QStringLiteral("red");
     lbloperante->setText(emOperacao ? QStringLiteral("MFE em operação") : QStringLiteral("MFE inoperante"));
     lbloperante->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    m_window.BtnPrincipal->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    if (QPushButton* principal = host().leftButton(QStringLiteral("BtnPrincipal")))
+        principal->setStyleSheet(QStringLiteral("color: %1;").arg(color));
 }
 
 void PaginaKodra::BtnPrincipalClick() {
-    m_window.showPage(TFAtivacao::PagKodra);
-    if (!m_window.calls().run(MfeFunction::ConsultarSAT, {})) return;
-    lbloperante->show();
-    const SharedState& state = m_window.state();
-    const CamposRetorno campos(state.Retorno);
-    try {
-        const QString& codigo = campos.at(1);
-        mostraSituacao(codigo == QLatin1String("08000"));
-        if (codigo == QLatin1String("08098")) m_window.prompter().showMessage(state.MsgFalhaComunicacao);
-    } catch (const CampoAusente&) {
-        // No result code: the text is the exchange's or the library's own message.
-        mostraSituacao(false);
-        m_window.prompter().showMessage(state.Retorno);
-    }
-    m_window.calls().MostraMSefaz(campos);
-    m_window.showPage(TFAtivacao::PagKodra);
-    m_window.repaint();
+    host().showPage(PagKodra);
+    host().calls().run(mfe::consultarSAT(), {}, [this](const Resposta& resposta) {
+        lbloperante->show();
+        if (!resposta.codigo()) {
+            // No result code: the text is the exchange's or the library's own message.
+            mostraSituacao(false);
+            host().prompter().showMessage(host().state().Retorno);
+            return;
+        }
+        mostraSituacao(resposta.codigoIgual("08000"));
+        if (resposta.codigoIgual("08098")) host().prompter().showMessage(host().state().MsgFalhaComunicacao);
+    });
+    host().showPage(PagKodra);
 }

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "shell/page_frame.h"
+#include "shell/operation_page.h"
 
 class QLabel;
 class QPushButton;
-class TFAtivacao;
 
 // The main page: whether the device is in operation, and which library or service is in use.
-class PaginaKodra : public PageFrame {
+class PaginaKodra : public OperationPage {
     Q_OBJECT
 public:
-    PaginaKodra(TFAtivacao& window, QWidget* parent = nullptr);
+    PaginaKodra(PageHost& host, QWidget* parent = nullptr);
+
+    void aoCriarJanela() override;
+    void botaoEsquerdo(const QString& botao) override;
 
     // The device query, the action of "MFE - KODRA" and "Consultar MFE".
     void BtnPrincipalClick();
@@ -26,7 +28,6 @@ public:
     QLabel* lblVersaoDLL;
 
 private:
+    void mostraAcesso();
     void mostraSituacao(bool emOperacao);
-
-    TFAtivacao& m_window;
 };

@@ -6,8 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-PaginaTeste::PaginaTeste(QWidget* parent)
-    : PageFrame(QStringLiteral("TabTeste"), QStringLiteral("Panel4"), QString(), parent) {
+#include "shell/page_host.h"
+#include "shell/shared_state.h"
+
+PaginaTeste::PaginaTeste(PageHost& host, QWidget* parent)
+    : OperationPage(host, QStringLiteral("TabTeste"), QStringLiteral("Panel4"), QString(), parent) {
     auto* sessionRow = new QHBoxLayout;
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -46,6 +49,12 @@ PaginaTeste::PaginaTeste(QWidget* parent)
     body()->addWidget(LblCFeDir);
     body()->addLayout(adminRow);
     body()->addStretch(1);
+    connect(&host.events(), &HostEvents::numSessaoMudou, Edit1, &QLineEdit::setText);
+}
+
+void PaginaTeste::aoCriarJanela() {
+    Edit1->setText(host().state().NumSessao);
+    setAdministrador(host().linhaDeComando().administrador);
 }
 
 void PaginaTeste::setAdministrador(bool administrador) {

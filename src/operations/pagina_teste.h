@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/page_frame.h"
+#include "shell/operation_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -8,10 +8,12 @@ class QPlainTextEdit;
 class QPushButton;
 
 // End-to-end tests, and in an administrator start the sale, cancellation and folder controls.
-class PaginaTeste : public PageFrame {
+class PaginaTeste : public OperationPage {
     Q_OBJECT
 public:
-    PaginaTeste(QWidget* parent = nullptr);
+    PaginaTeste(PageHost& host, QWidget* parent = nullptr);
+
+    void aoCriarJanela() override;
 
     // Shows or hides the administrator controls; the memo is shorter when they are shown.
     void setAdministrador(bool administrador);

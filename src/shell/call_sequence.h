@@ -1,39 +1,44 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <functional>
+#include <memory>
 
-#include "device/mfe_function.h"
-#include "core/response_fields.h"
+#include "device/device_request.h"
 
+class DeviceAccess;
+class Resposta;
 class TFAtivacao;
 
+// How one operation departs from the common road.
+struct CallOptions {
+    bool checkAccess = true;          // a few operations go without the access check
+    bool sefaz = true;                // show the tax authority's message after the reading
+    bool statusAfterReading = false;  // the network operations write the status line last
+};
+
 // The road every device operation takes: access check, wait cursor, a new session number, the
-// device call (driver library or Integrador, whichever the access mode names), normal cursor,
-// session field and status line; afterwards the tax authority's message of the response.
+// device call on the device thread (driver library or Integrador, whichever the access mode
+// names), normal cursor, session field and status line; then the operation's reading of the
+// response and the tax authority's message. No second call starts while one is running.
 class CallSequence {
 public:
-    struct Options {
-        bool checkAccess = true;  // a few operations go without the access check
-        bool showStatus = true;   // the network operations write the status line themselves, later
-    };
+    using Leitura = std::function<void(const Resposta&)>;
 
-    explicit CallSequence(TFAtivacao& window) : m_window(window) {}
+    explicit CallSequence(TFAtivacao& window);
+    ~CallSequence();
 
-    // Runs the call and leaves its response in Retorno. False when the access check refused (its
-    // message has been shown) and nothing was called.
-    bool run(MfeFunction function, const QList<MfeArg>& args, Options options);
-    bool run(MfeFunction function, const QList<MfeArg>& args) { return run(function, args, Options{}); }
+    // Runs the request; when it was called, leaves the response in Retorno and runs the reading over
+    // it. False when nothing was called: the access check refused (its message has been shown) or
+    // another call is still running.
+    bool run(const DeviceRequest& request, const CallOptions& options, const Leitura& leitura);
+
+    bool emCurso() const;
 
     // Shows the SEFAZ window when the response carries a code of the tax authority.
-    void MostraMSefaz(const CamposRetorno& campos);
+    void MostraMSefaz(const Resposta& resposta);
 
 private:
     TFAtivacao& m_window;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
-
-// Arguments for a device call: texts go to the device in the ANSI code page.
-MfeArg textArg(const QString& text);
-inline MfeArg intArg(std::int32_t value) {
-    return value;
-}

@@ -1,6 +1,7 @@
 #include "shell/fativacao.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,18 +11,16 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "operations/pagina_ativacao.h"
-#include "operations/pagina_conf_rede.h"
-#include "operations/pagina_kodra.h"
-#include "operations/pagina_teste.h"
-#include "shell/access_messages.h"
-#include "shell/call_sequence.h"
 #include "core/config_files.h"
 #include "core/profile_file.h"
 #include "core/response_fields.h"
+#include "device/driver_library.h"
+#include "operations/page_table.h"
+#include "shell/access_messages.h"
+#include "shell/call_sequence.h"
 #include "shell/fmsefaz.h"
 #include "shell/fvalida.h"
-#include "shell/page_frame.h"
+#include "shell/operation_page.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
 
@@ -34,7 +33,11 @@ QString parametrosPath(const StartOptions& options) {
 }  // namespace
 
 TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
-    : QMainWindow(parent), m_options(std::move(options)), m_cds(parametrosPath(m_options)) {
+    : QMainWindow(parent),
+      m_options(std::move(options)),
+      m_linha(lerLinhaDeComando(m_options.arguments)),
+      m_cds(parametrosPath(m_options)),
+      m_driver(std::make_shared<DriverLibrary>()) {
     setObjectName(QStringLiteral("FAtivacao"));
     resize(788, 583);
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -126,47 +129,30 @@ void TFAtivacao::buildLeftColumn() {
     button(BitSuperLog, "BitSuperLog", QStringLiteral("SuperLog"));
     button(BtnSair, "BtnSair", QStringLiteral("Sair"));
 
-    // Pages whose operations are not on this window yet show their page.
-    const std::pair<QPushButton*, int> pageButtons[] = {
-        {BtnConfRede, PagConfRede},   {BtnConfRedeMFE, PagConfRedeMFE},
-        {BtnAtivacao, PagAtivar},     {BtnAssocAssin, PagAssocAss},
-        {BtnTestefimafim, PagTeste},  {BitBtnStatus, PagStatus},
-        {BitBtnStatusMFE, PagStatus}, {BitLogs, PagLog},
-        {BitSuperLog, PagLog},        {BtnCodAtivacao, PagCodAtiva},
-        {BtnBloquearSAT, PagBloq},    {BitAtualizaSW, PagAtualizaSW},
-    };
-    for (const auto& [b, page] : pageButtons)
-        connect(b, &QPushButton::clicked, this, [this, page = page] { showPage(page); });
+    for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        m_leftButtons.insert(b->objectName(), b);
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TFAtivacao::buildPages() {
     PageControl = new QStackedWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    TabKodra = new PaginaKodra(*this, PageControl);
-    TabAtivar = new PaginaAtivacao(PageControl);
-    TabTeste = new PaginaTeste(PageControl);
-    TabConfRede = new PaginaConfRede(PageControl);
-    auto plain = [&](const char* name, const char* title, const QString& caption) {
-        return new PageFrame(QLatin1String(name), QLatin1String(title), caption, PageControl);
-    };
-    PageControl->addWidget(TabKodra);
-    PageControl->addWidget(plain("TabCodAtiva", "Panel2", QStringLiteral("CÓDIGO DE ATIVAÇÃO")));
-    PageControl->addWidget(TabAtivar);
-    PageControl->addWidget(plain("TabAssocAss", "Panel5", QStringLiteral("ASSOCIAR APLIC. COMERCIAL")));
-    PageControl->addWidget(plain("TabBloq", "Panel6", QStringLiteral("BLOQUEAR/DESBLOQUEAR")));
-    PageControl->addWidget(TabTeste);
-    PageControl->addWidget(TabConfRede);
-    PageControl->addWidget(
-        plain("TabConfRedeMFE", "PanelConfRedeMFE", QStringLiteral("CONFIGURAÇÕES DE REDE MFE")));
-    PageControl->addWidget(plain("TabStatus", "Panel10", QStringLiteral("STATUS OPERACIONAL")));
-    PageControl->addWidget(plain("TabLog", "Panel11", QStringLiteral("EXTRAÇÃO DOS LOGS")));
-    PageControl->addWidget(plain("TabAtualizaSW", "Panel12", QStringLiteral("ATUALIZAR SOFTWARE BÁSICO")));
-    connect(BtnPrincipal, &QPushButton::clicked, TabKodra, &PaginaKodra::BtnPrincipalClick);
+    m_paginas.fill(nullptr, PagCount);
+    for (const PageRow& row : tabelaDePaginas()) {
+        OperationPage* page = row.criar(*this, PageControl);
+        page->setIndice(row.indice);
+        m_paginas[row.indice] = page;
+        for (const QString& name : row.botoes)
+            if (QPushButton* b = m_leftButtons.value(name))
+                connect(b, &QPushButton::clicked, page, [page, name] { page->botaoEsquerdo(name); });
+    }
+    for (OperationPage* page : m_paginas) PageControl->addWidget(page);
+    connect(PageControl, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (OperationPage* page = pagina(index)) page->aoMostrar();
+    });
 }
 
 void TFAtivacao::FormCreate() {
-    TabKodra->lblEmpresa->setText(QStringLiteral("Kodra Informática"));
     const auto version = m_options.versionReader(m_options.programFilePath);
     if (!version) {
         prompter().showError(QStringLiteral("Não foi possível ler a versão do arquivo \"%1\".")
@@ -178,38 +164,36 @@ void TFAtivacao::FormCreate() {
     m_state.ArquivoIni =
         QDir(program.absolutePath()).filePath(program.completeBaseName() + QStringLiteral(".ini"));
     m_state.TituloJanela = windowTitle();
-    TabTeste->Edit1->setText(m_state.NumSessao);
-    // The state list of the activation page is filled by the page itself.
     m_state.DllCarregada.clear();
-    TabConfRede->Edtproxy_senha->setEchoMode(QLineEdit::Password);
-    TabTeste->setAdministrador(false);
+    for (OperationPage* page : m_paginas) page->aoCriarJanela();
 
-    if (m_options.arguments.isEmpty()) {
+    if (!m_linha.temArgumento) {
         RadioAcesso->setEnabled(true);
         m_state.MsgFalhaComunicacao = msgModoNaoSelecionado();
         const ProfileFile settings(m_state.ArquivoIni);
         if (settings.exists()) {
-            const QString acesso = settings.readString(QStringLiteral("DEFAULT"), QStringLiteral("ACESSO"));
-            if (acesso == QLatin1String("DLL"))
-                RadioAcesso->setItemIndex(0);
-            else if (acesso == QLatin1String("INTEGRADOR"))
-                RadioAcesso->setItemIndex(1);
+            switch (modoAcessoSalvo(settings)) {
+                case ModoAcesso::Dll:
+                    RadioAcesso->setItemIndex(0);
+                    break;
+                case ModoAcesso::Integrador:
+                    RadioAcesso->setItemIndex(1);
+                    break;
+                case ModoAcesso::Nenhum:
+                    break;
+            }
         } else {
             ExibeMensagem(QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de "
                                          "acesso\n\rao módulo MFE a ser utilizado."),
                           windowTitle(), QStringLiteral("Ok"));
         }
-    } else {
-        const QString first = m_options.arguments.first();
-        const QString upper = first.toUpper();
-        if (upper == QLatin1String("/ADMIN")) {
-            TabTeste->setAdministrador(true);
-        } else if (upper.startsWith(QLatin1String("/DLL="))) {
-            // A library named on the command line is loaded at once, so that the operations that
-            // choose by DllCarregada alone call bound functions.
-            const QString name = first.mid(5);
-            if (!name.isEmpty()) m_state.DllCarregada = CarregaDLL(name) ? name : QString();
-        }
+    } else if (m_linha.dllRecusada) {
+        // Only a library in the program's folder is ever loaded; a path is reported as not found.
+        CarregaDLL(m_linha.dll);
+    } else if (!m_linha.dll.isEmpty()) {
+        // A library named on the command line is loaded at once, so that the operations that
+        // choose by DllCarregada alone call bound functions.
+        m_state.DllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
     }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);
@@ -226,6 +210,28 @@ void TFAtivacao::FormCreate() {
 
 void TFAtivacao::showPage(int index) {
     PageControl->setCurrentIndex(index);
+}
+
+QPushButton* TFAtivacao::leftButton(const QString& objectName) const {
+    return m_leftButtons.value(objectName);
+}
+
+void TFAtivacao::setChamadaEmCurso(bool emCurso) {
+    Panel1->setEnabled(!emCurso);
+    PageControl->setEnabled(!emCurso);
+    emit m_events.chamadaEmCurso(emCurso);
+}
+
+void TFAtivacao::closeEvent(QCloseEvent* event) {
+    if (m_calls->emCurso()) {
+        // Never block the window on the device: close once it has answered.
+        m_fecharPedido = true;
+        event->ignore();
+        StatusPanel0->setText(
+            QStringLiteral("Aguardando retorno do MFE ...  O programa será fechado quando o MFE responder."));
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 int TFAtivacao::ExibeMensagem(const QString& message, const QString& title, const QString& buttonText) {
@@ -252,5 +258,7 @@ void TFAtivacao::CursorDefault() {
 }
 
 void TFAtivacao::showWaitSeconds(int seconds) {
-    StatusPanel0->setText(QStringLiteral("Aguardando retorno do MFE ... (%1 s)").arg(seconds));
+    QString text = QStringLiteral("Aguardando retorno do MFE ... (%1 s)").arg(seconds);
+    if (m_fecharPedido) text += QStringLiteral("  O programa será fechado quando o MFE responder.");
+    StatusPanel0->setText(text);
 }

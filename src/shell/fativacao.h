@@ -1,89 +1,93 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "device/driver_library.h"
 #include "core/parametros_dataset.h"
 #include "core/platform.h"
+#include "core/start_options.h"
+#include "shell/page_host.h"
+#include "shell/paginas.h"
 #include "shell/shared_state.h"
+#include "shell/situacao_acesso.h"
 
+class DeviceAccess;
+class DriverLibrary;
+class OperationPage;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QStatusBar;
 class CallSequence;
-class PaginaKodra;
-class PaginaAtivacao;
-class PaginaTeste;
-class PaginaConfRede;
 class Prompter;
 class RadioGroup;
 class TFMSefaz;
 class TFValida;
 
-// How the program was started: its own file, its command line, and the seam for every prompt.
+// How the program was started: its own file, its command line, the seam for every prompt, and
+// (for tests) a device that takes every call in place of the library and the Integrador folders.
 struct StartOptions {
     QString programFilePath;  // the program's folder holds the library and the configuration files
     QStringList arguments;    // the command line without the program's name
     Prompter* prompter = nullptr;
     std::function<std::optional<TEXEVersionData>(const QString&)> versionReader = GetEXEVersionData;
+    std::shared_ptr<DeviceAccess> device;
 };
 
 // The main window: the left column of buttons, the eleven pages and the status bar, together with
-// the access mode, the driver library and the state that every operation shares.
-class TFAtivacao : public QMainWindow {
+// the access mode, the driver library and the state that every operation shares. Pages come from
+// the page table and see the window only as a PageHost.
+class TFAtivacao : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
-    enum Pagina {
-        PagKodra,
-        PagCodAtiva,
-        PagAtivar,
-        PagAssocAss,
-        PagBloq,
-        PagTeste,
-        PagConfRede,
-        PagConfRedeMFE,
-        PagStatus,
-        PagLog,
-        PagAtualizaSW,
-    };
-
     explicit TFAtivacao(StartOptions options, QWidget* parent = nullptr);
     ~TFAtivacao() override;
 
     // False when the start could not complete (the error has been shown); the program then ends.
     bool started() const { return m_started; }
 
-    SharedState& state() { return m_state; }
-    Prompter& prompter() { return *m_options.prompter; }
-    CallSequence& calls() { return *m_calls; }
-    ParametrosDataset& cds() { return m_cds; }
-    QString programFolder() const;
-    QString applicationTitle() const;
+    // PageHost
+    SharedState& state() override { return m_state; }
+    Prompter& prompter() override { return *m_options.prompter; }
+    CallSequence& calls() override { return *m_calls; }
+    ParametrosDataset& cds() override { return m_cds; }
+    HostEvents& events() override { return m_events; }
+    void showPage(int index) override;
+    void mostrastatus(const QString& text) override;
+    QString programFolder() const override;
+    const LinhaDeComando& linhaDeComando() const override { return m_linha; }
+    QPushButton* leftButton(const QString& objectName) const override;
+    const SituacaoAcesso& situacaoAcesso() const override { return m_situacao; }
+    QByteArray LeArquivo(const QString& path) override;
+    void OpenURL(const QString& target) override;
+    std::optional<QString> pedeCodigoAtivacao() override;
 
-    void showPage(int index);
+    QString applicationTitle() const;
     bool CheckAcesso();
     bool CarregaDLL(const QString& name);
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
-    void mostrastatus(const QString& text);
     void CursorWait();
     void CursorDefault();
     void showWaitSeconds(int seconds);
 
-    // A text file's bytes without line breaks; a missing or unreadable file is reported and reads empty.
-    QByteArray LeArquivo(const QString& path);
-    // Opens a file or an address with the desktop's default program.
-    void OpenURL(const QString& target);
-    // Shows the activation-code prompt; the answer is in CodigoValidado and ValidaCancelado.
-    void pedeCodigoAtivacao();
-
     // The device behind the current access mode: the driver library while DllCarregada names one,
-    // the Integrador exchange otherwise.
-    DeviceAccess& currentDevice();
+    // the Integrador exchange otherwise. Kept alive by its call for as long as the call runs.
+    std::shared_ptr<DeviceAccess> currentDevice();
+    // While a device call runs the left column and the pages are disabled.
+    void setChamadaEmCurso(bool emCurso);
+    // The user asked to close during a call; the window closes when the device answers.
+    bool fechamentoPedido() const { return m_fecharPedido; }
+
+    // The page at an index, as its own class (tests and the page table's users).
+    OperationPage* pagina(int index) const { return m_paginas.value(index); }
+    template <typename P>
+    P* pagina() const {
+        return findChild<P*>();
+    }
 
     // Left column.
     QWidget* Panel1;
@@ -104,15 +108,14 @@ public:
     QPushButton* BtnSair;
 
     QStackedWidget* PageControl;
-    PaginaKodra* TabKodra;
-    PaginaAtivacao* TabAtivar;
-    PaginaTeste* TabTeste;
-    PaginaConfRede* TabConfRede;
     QStatusBar* StatusBar;
     QLabel* StatusPanel0;
 
     TFMSefaz* FMSefaz = nullptr;
     TFValida* FValida = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void RadioAcessoClick();
@@ -121,13 +124,20 @@ private:
     void buildLeftColumn();
     void buildPages();
     void FormCreate();
+    void mostraAcesso();
 
     StartOptions m_options;
+    LinhaDeComando m_linha;
     SharedState m_state;
     ParametrosDataset m_cds;
-    DriverLibrary m_driver;
-    std::unique_ptr<DeviceAccess> m_integrador;
+    HostEvents m_events;
+    SituacaoAcesso m_situacao;
+    std::shared_ptr<DriverLibrary> m_driver;
     std::unique_ptr<CallSequence> m_calls;
+    QList<OperationPage*> m_paginas;
+    QHash<QString, QPushButton*> m_leftButtons;
+    int m_modoSelecionado = -1;
     bool m_started = false;
     bool m_cursorOverridden = false;
+    bool m_fecharPedido = false;
 };

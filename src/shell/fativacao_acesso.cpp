@@ -1,27 +1,35 @@
 // The access mode: the settings file, the driver library and the checks before a device call.
 #include <QDir>
-#include <QLabel>
+#include <QFileInfo>
 
-#include "device/integrador_exchange.h"
-#include "operations/pagina_kodra.h"
-#include "shell/access_messages.h"
 #include "core/profile_file.h"
+#include "core/start_options.h"
+#include "device/driver_library.h"
+#include "device/integrador_exchange.h"
+#include "shell/access_messages.h"
+#include "shell/call_sequence.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
 
 void TFAtivacao::RadioAcessoClick() {
-    PaginaKodra& page = *TabKodra;
-    for (QLabel* label : {page.LblDllMfe, page.LblDllIntegrador, page.LblErroDll, page.LblXmlIntegrador}) {
-        label->clear();
-        label->hide();
+    if (m_calls->emCurso()) {
+        // The mode cannot change under a running call: the selection goes back to what it was.
+        const QSignalBlocker blocker(RadioAcesso);
+        RadioAcesso->setItemIndex(m_modoSelecionado);
+        return;
     }
+    m_modoSelecionado = RadioAcesso->itemIndex();
+    const QString versao = m_situacao.versaoDll;
+    m_situacao = SituacaoAcesso{};
+    m_situacao.versaoDll = versao;
     setWindowTitle(m_state.TituloJanela);
 
     const bool integrador = RadioAcesso->itemIndex() != 0;
     ProfileFile settings(m_state.ArquivoIni);
     if (!settings.writeString(QStringLiteral("DEFAULT"), QStringLiteral("ACESSO"),
                               integrador ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL"))) {
+        mostraAcesso();
         prompter().showError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\".")
                                  .arg(m_state.ArquivoIni));
         return;
@@ -35,48 +43,56 @@ void TFAtivacao::RadioAcessoClick() {
     }
 
     if (m_state.DllCarregada.isEmpty()) {
-        page.LblXmlIntegrador->setText(QStringLiteral(" (Acesso pelo Integrador)"));
-        page.LblXmlIntegrador->show();
+        m_situacao.xmlIntegrador = {QStringLiteral(" (Acesso pelo Integrador)"), false, true};
         setWindowTitle(windowTitle() + QStringLiteral("  --  Acesso pelo Integrador  --  "));
-        page.lblVersaoDLL->clear();
+        m_situacao.versaoDll.clear();
+        mostraAcesso();
     } else if (!CarregaDLL(m_state.DllCarregada)) {
         m_state.DllCarregada.clear();
     }
 }
 
 bool TFAtivacao::CarregaDLL(const QString& name) {
-    PaginaKodra& page = *TabKodra;
-    for (QLabel* label : {page.LblDllMfe, page.LblDllIntegrador, page.LblErroDll, page.LblXmlIntegrador})
-        label->hide();
+    if (m_calls->emCurso()) return false;  // never load or unload under a running call
+    m_situacao.dllMfe.visivel = m_situacao.dllIntegrador.visivel = false;
+    m_situacao.erroDll.visivel = m_situacao.xmlIntegrador.visivel = false;
 
     const QString path = QDir(programFolder()).filePath(name);
-    if (!QFileInfo::exists(path)) {
-        page.LblDllMfe->setStyleSheet(QStringLiteral("color: red;"));
-        page.LblDllMfe->setText(QStringLiteral("DLL: \"") + name +
-                                QStringLiteral("\" ........ [ Não encontrada ]"));
-        page.LblDllMfe->show();
+    if (!isNomeDeArquivoSimples(name) || !QFileInfo::exists(path)) {
+        m_situacao.dllMfe = {
+            QStringLiteral("DLL: \"") + name + QStringLiteral("\" ........ [ Não encontrada ]"), true, true};
+        mostraAcesso();
         return false;
     }
     // A library without version data still loads; the label then shows no number.
     const auto version = m_options.versionReader(path);
-    const bool loaded = m_driver.load(path) == DriverLibrary::LoadOutcome::Loaded;
+    // A fresh object for every load: the one a call may still hold is freed only when it returns.
+    auto driver = std::make_shared<DriverLibrary>();
+    const bool loaded = driver->load(path) == DriverLibrary::LoadOutcome::Loaded;
+    m_driver = driver;
     m_state.DllCarregada = name;
     if (loaded) {
-        page.lblVersaoDLL->setText(QStringLiteral("Versão da DLL (64 bits): ") +
-                                   (version ? version->FileVersion : QString()));
-        page.LblXmlIntegrador->setText(QStringLiteral(" (Acesso pela DLL: ") + name + QStringLiteral(")"));
-        page.LblXmlIntegrador->show();
+        m_situacao.versaoDll =
+            QStringLiteral("Versão da DLL (64 bits): ") + (version ? version->FileVersion : QString());
+        m_situacao.xmlIntegrador = {QStringLiteral(" (Acesso pela DLL: ") + name + QStringLiteral(")"), false,
+                                    true};
         setWindowTitle(windowTitle() + QStringLiteral("  --  Acesso pela DLL: ") + name +
                        QStringLiteral("  --  "));
+        mostraAcesso();
         return true;
     }
     ExibeMensagem(
         QStringLiteral(
             "Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver instalado são compatíveis."),
         windowTitle(), QStringLiteral("Ok"));
-    page.LblErroDll->setText(QStringLiteral("--- Erro carga da DLL: ") + name + QStringLiteral(" ---"));
-    page.LblErroDll->show();
+    m_situacao.erroDll = {QStringLiteral("--- Erro carga da DLL: ") + name + QStringLiteral(" ---"), true,
+                          true};
+    mostraAcesso();
     return false;
+}
+
+void TFAtivacao::mostraAcesso() {
+    emit m_events.acessoMudou();
 }
 
 bool TFAtivacao::CheckAcesso() {
@@ -93,10 +109,10 @@ bool TFAtivacao::CheckAcesso() {
     }
 }
 
-DeviceAccess& TFAtivacao::currentDevice() {
+std::shared_ptr<DeviceAccess> TFAtivacao::currentDevice() {
+    if (m_options.device) return m_options.device;
     if (!m_state.DllCarregada.isEmpty()) return m_driver;
     // The root folder may change in the settings file between two calls.
     const QString root = integradorRootFolder(ProfileFile(m_state.ArquivoIni));
-    m_integrador = std::make_unique<IntegradorExchange>(root);
-    return *m_integrador;
+    return std::make_shared<IntegradorExchange>(root);
 }

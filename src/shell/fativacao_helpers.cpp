@@ -1,7 +1,5 @@
 // Small helpers that several operations share.
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "core/input_helpers.h"
 #include "shell/fativacao.h"
@@ -17,12 +15,16 @@ QByteArray TFAtivacao::LeArquivo(const QString& path) {
 }
 
 void TFAtivacao::OpenURL(const QString& target) {
-    const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
-                                               : QUrl::fromUserInput(target);
-    QDesktopServices::openUrl(url);
+    // Only files the program wrote or the user chose are opened: an address of any scheme could
+    // start any program the desktop associates with it.
+    const QFileInfo file(target);
+    if (target.isEmpty() || !file.isFile()) return;
+    prompter().openLocalFile(file.absoluteFilePath());
 }
 
-void TFAtivacao::pedeCodigoAtivacao() {
+std::optional<QString> TFAtivacao::pedeCodigoAtivacao() {
     m_state.CodigoValidado.clear();
     prompter().execDialog(*FValida);
+    if (m_state.ValidaCancelado) return std::nullopt;
+    return m_state.CodigoValidado;
 }

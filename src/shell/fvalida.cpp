@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/codigo_ativacao.h"
 #include "shell/shared_state.h"
 
 TFValida::TFValida(SharedState& state, QWidget* parent) : QDialog(parent), m_state(state) {
@@ -18,7 +19,7 @@ TFValida::TFValida(SharedState& state, QWidget* parent) : QDialog(parent), m_sta
     auto* label = new QLabel(QStringLiteral("Digite o Código de Ativação atual:"), this);
     EdtCodigo = new QLineEdit(this);
     EdtCodigo->setObjectName(QStringLiteral("EdtCodigo"));
-    EdtCodigo->setMaxLength(32);
+    EdtCodigo->setMaxLength(kCodigoMaximo);
     EdtCodigo->setEchoMode(QLineEdit::Password);
     label->setBuddy(EdtCodigo);
     BtnTrocarCod = new QPushButton(QStringLiteral("Validar"), this);
@@ -48,12 +49,4 @@ void TFValida::BtnTrocarCodClick() {
     m_state.CodigoValidado = trimCode(EdtCodigo->text());
     m_state.ValidaCancelado = false;
     accept();
-}
-
-QString trimCode(const QString& text) {
-    auto blankOrControl = [](QChar c) { return c.unicode() <= 0x20; };
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && blankOrControl(text[begin])) ++begin;
-    while (end > begin && blankOrControl(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
 }

@@ -24,6 +24,3 @@ private:
 
     SharedState& m_state;
 };
-
-// Leading and trailing blanks and control characters removed, as the activation code is measured and sent.
-QString trimCode(const QString& text);

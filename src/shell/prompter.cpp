@@ -1,9 +1,11 @@
 #include "shell/prompter.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 WidgetPrompter::WidgetPrompter(QString title, QWidget* parent)
     : m_title(std::move(title)), m_parent(parent) {}
@@ -49,4 +51,8 @@ QString applicationTitle(const QString& programFilePath) {
     const QString name = QFileInfo(programFilePath).fileName().section(QLatin1Char('.'), 0, 0);
     if (name.isEmpty()) return name;
     return name.left(1) + name.mid(1).toLower();
+}
+
+void WidgetPrompter::openLocalFile(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -25,6 +25,8 @@ public:
     virtual QString existingFolder(const QString& caption, const QString& folder) = 0;
     // Shows a window of the program modally and returns its result code.
     virtual int execDialog(QDialog& dialog) = 0;
+    // Opens an existing local file with the desktop's program for it.
+    virtual void openLocalFile(const QString& path) = 0;
 };
 
 // The real dialogs, centred on the screen and titled with the application's title.
@@ -41,6 +43,7 @@ public:
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString existingFolder(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
+    void openLocalFile(const QString& path) override;
 
 private:
     QString m_title;

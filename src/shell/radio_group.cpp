@@ -15,7 +15,11 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
         m_buttons.append(button);
         layout->addWidget(button);
     }
-    connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::select);
+    // The checked item is what counts, however it changed: a click, the keyboard, an accessibility
+    // action or code.
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) select(id);
+    });
 }
 
 void RadioGroup::setItemIndex(int index) {

@@ -7,8 +7,8 @@ class QButtonGroup;
 class QRadioButton;
 
 // A captioned group of radio buttons whose value is the selected item index (-1: none).
-// clicked() follows every change of the selection, by the user or from code; choosing the item
-// that is already selected changes nothing and emits nothing.
+// clicked() follows every change of the checked item, by the user, an accessibility action or code;
+// choosing the item that is already selected changes nothing and emits nothing.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:

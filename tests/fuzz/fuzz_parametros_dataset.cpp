@@ -1,21 +1,11 @@
 // The reader of the parameters dataset (Parametros.xml): whatever it accepts, it writes back in a
 // form it reads again to the same record.
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "core/parametros_dataset.h"
 #include "fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Parametros.xml"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = inputAsFile("Parametros.xml", data, size);
     ParametrosDataset cds(path);
     if (!cds.open()) return 0;
     QStringList before;

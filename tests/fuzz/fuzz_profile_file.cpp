@@ -1,21 +1,11 @@
 // The reader and writer of the settings file (mfe-kodra.ini): any file reads without harm, and a
 // value written reads back the same while the other sections keep their values.
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "core/profile_file.h"
 #include "fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("mfe-kodra.ini"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = inputAsFile("mfe-kodra.ini", data, size);
     ProfileFile settings(path);
     const QString diretorio = settings.readString(QStringLiteral("INTEGRADOR"), QStringLiteral("DIRETORIO"));
     integradorRootFolder(settings);

@@ -9,10 +9,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "operations/pagina_kodra.h"
-#include "operations/pagina_teste.h"
 #include "core/ansi_codec.h"
 #include "core/response_fields.h"
+#include "operations/pagina_kodra.h"
+#include "operations/pagina_teste.h"
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
 #include "window_fixture.h"
@@ -96,20 +96,20 @@ private slots:
         if (!sefaz.isEmpty())
             t.fx.prompter.answerDialog(
                 [&](QDialog& d) { sefazShown = static_cast<TFMSefaz&>(d).MemoSefaz->toPlainText(); });
-        w.showPage(TFAtivacao::PagTeste);
-        QVERIFY(!w.TabKodra->lbloperante->isVisibleTo(w.TabKodra));
-        w.TabKodra->BitBtn6->click();
+        w.showPage(PagTeste);
+        QVERIFY(!w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
+        w.pagina<PaginaKodra>()->BitBtn6->click();
         QCOMPARE(w.PageControl->currentIndex(), 0);
-        QVERIFY(w.TabKodra->lbloperante->isVisibleTo(w.TabKodra));
-        QCOMPARE(w.TabKodra->lbloperante->text(), status);
-        QCOMPARE(isGreen(w.TabKodra->lbloperante), green);
+        QVERIFY(w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), status);
+        QCOMPARE(isGreen(w.pagina<PaginaKodra>()->lbloperante), green);
         QCOMPARE(isGreen(w.BtnPrincipal), green);
         QCOMPARE(isRed(w.BtnPrincipal), !green);
         QCOMPARE(t.fx.prompter.messages(), messages);
         QCOMPARE(sefazShown, sefaz);
         QVERIFY2(t.fx.prompter.problems().isEmpty(), qPrintable(t.fx.prompter.problems().join('\n')));
         // The session number went to the device and to the session field; the status line shows the response.
-        QCOMPARE(w.TabTeste->Edit1->text(), w.state().NumSessao);
+        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), w.state().NumSessao);
         QCOMPARE(w.StatusPanel0->text(), textoStatus(ansi::toUnicode(response)));
     }
 
@@ -118,13 +118,13 @@ private slots:
         TFAtivacao& w = *t.w;
         t.driver->respond("1|08000|ok||");
         w.BtnPrincipal->click();
-        QVERIFY(isGreen(w.TabKodra->lbloperante) && isGreen(w.BtnPrincipal));
+        QVERIFY(isGreen(w.pagina<PaginaKodra>()->lbloperante) && isGreen(w.BtnPrincipal));
         t.driver->respond("2|08001|falha||");
         w.BtnPrincipal->click();
-        QVERIFY(isRed(w.TabKodra->lbloperante) && isRed(w.BtnPrincipal));
+        QVERIFY(isRed(w.pagina<PaginaKodra>()->lbloperante) && isRed(w.BtnPrincipal));
         t.driver->respond("3|08000|ok||");
         w.BtnPrincipal->click();
-        QVERIFY(isGreen(w.TabKodra->lbloperante) && isGreen(w.BtnPrincipal));
+        QVERIFY(isGreen(w.pagina<PaginaKodra>()->lbloperante) && isGreen(w.BtnPrincipal));
         QCOMPARE(t.driver->calls(), 3);
     }
 
@@ -133,13 +133,13 @@ private slots:
         fx.installTestDriver();
         fx.settings("[DEFAULT]\r\n");
         TFAtivacao& w = fx.start();
-        w.showPage(TFAtivacao::PagLog);
+        w.showPage(PagLog);
         w.BtnPrincipal->click();
         QCOMPARE(w.PageControl->currentIndex(), 0);
         QCOMPARE(fx.prompter.messages(),
                  QStringList{QStringLiteral(
                      "Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.")});
-        QVERIFY(!w.TabKodra->lbloperante->isVisibleTo(w.TabKodra));
+        QVERIFY(!w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
         QCOMPARE(w.state().NumSessao, QStringLiteral("000000"));
     }
 
@@ -149,7 +149,7 @@ private slots:
                     fx.path(QStringLiteral("sem-integrador")).toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
         w.BtnPrincipal->click();
-        QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE inoperante"));
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE inoperante"));
         QCOMPARE(fx.prompter.messages(),
                  QStringList{QStringLiteral("Diretórios do Integrador não estão presentes.\n\rVerifique se o "
                                             "Integrador está devidamente instalado.")});
@@ -180,7 +180,7 @@ private slots:
         responder.start(20);
         w.BtnPrincipal->click();
         QVERIFY(requestName.startsWith(QLatin1String("ConsultarMFe")));
-        QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
         QCOMPARE(w.StatusPanel0->text(), QStringLiteral("849051|08000|SAT em operação||"));
         QVERIFY(!QFile::exists(fx.path(QStringLiteral("Integrador/Output/resposta.xml"))));
         QVERIFY(fx.prompter.messages().isEmpty());
@@ -206,7 +206,7 @@ private slots:
             seen << w.StatusPanel0->text();
             paintsDuringCall = counter.paints;
         });
-        w.TabKodra->BitBtn6->click();
+        w.pagina<PaginaKodra>()->BitBtn6->click();
         QCOMPARE(t.driver->calls(), 1);
         QCOMPARE(otherButton.count(), 0);
         QCOMPARE(seen.size(), 2);
@@ -216,7 +216,7 @@ private slots:
                      .hasMatch(),
                  qPrintable(seen[1]));
         QVERIFY(paintsDuringCall > 0);
-        QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 };

@@ -21,9 +21,10 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w = fx.start();
-        QCOMPARE(w.TabKodra->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
+        QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(),
+                 QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
         w.BtnPrincipal->click();
-        QCOMPARE(w.TabKodra->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
         QVERIFY(fx.prompter.shown().isEmpty());
     }
 
@@ -57,7 +58,7 @@ private slots:
         fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
         w.BtnPrincipal->click();
-        QCOMPARE(w.TabKodra->lbloperante->text(), status);
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), status);
         QCOMPARE(fx.prompter.messages(), messages);
         service.kill();
         service.waitForFinished();

@@ -47,15 +47,15 @@ private slots:
                                      "BtnAssocAssin", "BtnTestefimafim", "BitBtnStatus", "BitBtnStatusMFE",
                                      "BitLogs", "BtnCodAtivacao", "BtnBloquearSAT", "BitAtualizaSW",
                                      "BitSuperLog", "BtnSair"}));
-        QCOMPARE(w.TabAtivar->cbo->count(), 27);
-        QCOMPARE(w.TabAtivar->cbo->itemText(5), QStringLiteral("CE"));
-        QCOMPARE(w.TabAtivar->cbo->currentIndex(), -1);
-        QCOMPARE(w.TabKodra->lblEmpresa->text(), QStringLiteral("Kodra Informática"));
-        QCOMPARE(w.TabTeste->Edit1->text(), QStringLiteral("000000"));
+        QCOMPARE(w.pagina<PaginaAtivacao>()->cbo->count(), 27);
+        QCOMPARE(w.pagina<PaginaAtivacao>()->cbo->itemText(5), QStringLiteral("CE"));
+        QCOMPARE(w.pagina<PaginaAtivacao>()->cbo->currentIndex(), -1);
+        QCOMPARE(w.pagina<PaginaKodra>()->lblEmpresa->text(), QStringLiteral("Kodra Informática"));
+        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), QStringLiteral("000000"));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel7")));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel4")));
         w.BtnAtivacao->click();
-        QCOMPARE(w.PageControl->currentIndex(), int(TFAtivacao::PagAtivar));
+        QCOMPARE(w.PageControl->currentIndex(), int(PagAtivar));
         QVERIFY(fx.prompter.problems().isEmpty());
     }
 
@@ -81,8 +81,8 @@ private slots:
         fx.installTestDriver();
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");  // never read after a command-line start
         TFAtivacao& w = fx.start(arguments);
-        QCOMPARE(w.TabTeste->Button1->isVisibleTo(w.TabTeste), admin);
-        QCOMPARE(w.TabTeste->MemoCFe->height(), admin ? 220 : 305);
+        QCOMPARE(w.pagina<PaginaTeste>()->Button1->isVisibleTo(w.pagina<PaginaTeste>()), admin);
+        QCOMPARE(w.pagina<PaginaTeste>()->MemoCFe->height(), admin ? 220 : 305);
         QCOMPARE(w.state().DllCarregada, dllCarregada);
         QVERIFY(!w.RadioAcesso->isEnabled());
         QCOMPARE(w.RadioAcesso->itemIndex(), -1);
@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(w.state().DllCarregada, dllCarregada);
         QVERIFY(fx.prompter.shown().isEmpty());
         if (index == 0 && !library) {
-            QVERIFY(w.TabKodra->LblDllMfe->isVisibleTo(w.TabKodra));
-            QCOMPARE(w.TabKodra->LblDllMfe->text(),
+            QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
+            QCOMPARE(w.pagina<PaginaKodra>()->LblDllMfe->text(),
                      QStringLiteral("DLL: \"libmfe.so\" ........ [ Não encontrada ]"));
             QVERIFY(!w.CheckAcesso());
             QCOMPARE(fx.prompter.messages(), QStringList{kDllFailure});
@@ -163,7 +163,8 @@ private slots:
         w.RadioAcesso->item(0)->click();
         QCOMPARE(w.windowTitle(), kCaption + kDllSuffix);
         QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
-        QCOMPARE(w.TabKodra->LblXmlIntegrador->text(), QStringLiteral(" (Acesso pela DLL: libmfe.so)"));
+        QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
+                 QStringLiteral(" (Acesso pela DLL: libmfe.so)"));
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini"))
                     .contains("; escolhido pelo t\xE9"
@@ -171,8 +172,9 @@ private slots:
 
         w.RadioAcesso->item(1)->click();
         QCOMPARE(w.windowTitle(), kCaption + kIntegradorSuffix);
-        QCOMPARE(w.TabKodra->lblVersaoDLL->text(), QString());
-        QCOMPARE(w.TabKodra->LblXmlIntegrador->text(), QStringLiteral(" (Acesso pelo Integrador)"));
+        QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(), QString());
+        QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
+                 QStringLiteral(" (Acesso pelo Integrador)"));
         QCOMPARE(w.state().DllCarregada, QString());
 
         w.RadioAcesso->item(0)->click();
@@ -188,13 +190,14 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w = fx.start();
-        QCOMPARE(w.TabKodra->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
+        QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(),
+                 QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
 
         WindowFixture plain;  // a library without a version still loads
         plain.installTestDriver();
         plain.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w2 = plain.start();
-        QCOMPARE(w2.TabKodra->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): "));
+        QCOMPARE(w2.pagina<PaginaKodra>()->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): "));
         QCOMPARE(w2.state().DllCarregada, QStringLiteral("libmfe.so"));
     }
 
@@ -207,8 +210,9 @@ private slots:
                  QStringList{QStringLiteral("Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver "
                                             "instalado são compatíveis.")});
         QCOMPARE(fx.prompter.shown().first().title, kCaption);
-        QCOMPARE(w.TabKodra->LblErroDll->text(), QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
-        QVERIFY(w.TabKodra->LblErroDll->isVisibleTo(w.TabKodra));
+        QCOMPARE(w.pagina<PaginaKodra>()->LblErroDll->text(),
+                 QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
+        QVERIFY(w.pagina<PaginaKodra>()->LblErroDll->isVisibleTo(w.pagina<PaginaKodra>()));
         QCOMPARE(w.state().DllCarregada, QString());
         QCOMPARE(w.state().MsgFalhaComunicacao, kDllFailure);
     }

@@ -8,13 +8,34 @@
 #include <memory>
 
 #include "shell/fativacao.h"
+#include "support/recording_device.h"
 #include "support/scripted_prompter.h"
 
-// A program folder of its own for each test, with the main window started in it.
+// A program folder of its own for each test, with the main window started in it. At its end the
+// test fails on any prompt the script did not expect, any answer it left unused, and any device
+// call or device answer left over, unless the test opted out with allowLeftovers().
 struct WindowFixture {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    std::shared_ptr<RecordingDevice> device;  // set by useRecordingDevice()
     std::unique_ptr<TFAtivacao> window;
+    bool checkLeftovers = true;
+
+    ~WindowFixture() {
+        window.reset();
+        if (!checkLeftovers || QTest::currentTestFailed()) return;
+        QStringList problems = prompter.problems();
+        if (device) problems << device->problems();
+        if (!problems.isEmpty())
+            QTest::qFail(qPrintable(problems.join(QLatin1Char('\n'))), __FILE__, __LINE__);
+    }
+    void allowLeftovers() { checkLeftovers = false; }
+
+    // Every device call of the window goes to a recording device (the access check still applies).
+    RecordingDevice& useRecordingDevice() {
+        device = std::make_shared<RecordingDevice>();
+        return *device;
+    }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString programFile() const { return path(QStringLiteral("mfe-kodra")); }
@@ -46,7 +67,8 @@ struct WindowFixture {
                                      return v;
                                  }
                                  return GetEXEVersionData(file);
-                             }};
+                             },
+                             device};
         window = std::make_unique<TFAtivacao>(options);
         return *window;
     }

@@ -14,7 +14,8 @@
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        QString kind;  // "message", "confirm", "information", "error", "open", "save", "folder", "dialog"
+        QString kind;  // "message", "confirm", "information", "error", "open", "save", "folder", "dialog",
+                       // "open-file"
         QString title;
         QString text;
     };
@@ -74,6 +75,10 @@ public:
         if (a.script) a.script(dialog);
         if (dialog.isVisible()) dialog.reject();
         return dialog.result();
+    }
+
+    void openLocalFile(const QString& path) override {
+        m_shown.append({QStringLiteral("open-file"), {}, path});
     }
 
     QString lastInformationButton() const { return m_lastButton; }

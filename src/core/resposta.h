@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/response_fields.h"
+
+// One device response as an operation reads it: fields counted from 0 (item 0 the session number,
+// item 1 the five-digit result code), empty fields kept in place. Nothing here throws: a field the
+// response does not have reads as absent, so a reading ends quietly where the response ends.
+class Resposta {
+public:
+    Resposta() = default;
+    explicit Resposta(const QString& retorno);
+
+    int size() const { return m_campos.size(); }
+    bool has(int index) const { return index >= 0 && index < size(); }
+    const CamposRetorno& campos() const { return m_campos; }
+
+    // The field as the device sent it; nullopt when the response has no such field.
+    std::optional<QString> campo(int index) const;
+    // The field re-read as UTF-8, as device texts are shown; empty when absent.
+    QString texto(int index) const;
+    // The field as a whole decimal number (surrounding blanks allowed); nullopt when absent or not one.
+    std::optional<int> inteiro(int index) const;
+
+    // Item 1, or nullopt for a response without a result code (a text of the exchange or the library).
+    std::optional<QString> codigo() const { return campo(1); }
+    bool codigoIgual(const char* codigo) const;
+
+private:
+    CamposRetorno m_campos;
+};
+
+// Whether a result code is a function's busy code ("xx098"): the device did not answer, or the
+// Integrador exchange gave up waiting.
+bool isCodigoOcupado(const QString& codigo);
+
+// "code: message": item 1, ": " and item 2 re-read as UTF-8. Empty when the response has no item 1.
+QString codigoEMensagem(const Resposta& resposta);
+// The association form: item 1, ": ", then "[" item 2 "] " unless item 2 is "0000", then item 3.
+QString codigoAvisoEMensagem(const Resposta& resposta);

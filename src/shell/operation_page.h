@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/page_frame.h"
+
+class PageHost;
+
+// A page of the main window with its operation. Each page is one class in its own source under
+// operations/, created from the page table, and talks to the window only through PageHost.
+class OperationPage : public PageFrame {
+    Q_OBJECT
+public:
+    OperationPage(PageHost& host, const QString& objectName, const QString& titleObjectName,
+                  const QString& title, QWidget* parent = nullptr);
+
+    // Runs once while the window is created, after the command line has been read.
+    virtual void aoCriarJanela() {}
+    // A left-column button of this page was pressed (its object name). By default shows the page.
+    virtual void botaoEsquerdo(const QString& botao);
+    // The page has just become the current page.
+    virtual void aoMostrar() {}
+
+    int indice() const { return m_indice; }
+    void setIndice(int indice) { m_indice = indice; }
+
+protected:
+    PageHost& host() const { return m_host; }
+
+private:
+    PageHost& m_host;
+    int m_indice = -1;
+};

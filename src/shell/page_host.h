@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "core/start_options.h"
+#include "shell/paginas.h"
+
+class CallSequence;
+class ParametrosDataset;
+class Prompter;
+class QPushButton;
+struct SharedState;
+struct SituacaoAcesso;
+
+// What the window tells its pages as it happens; pages connect to these instead of being written to.
+class HostEvents : public QObject {
+    Q_OBJECT
+signals:
+    // A device call drew a new session number.
+    void numSessaoMudou(const QString& numSessao);
+    // The access mode changed or the library was loaded again: the main page shows where calls go.
+    void acessoMudou();
+    // A device call started (true) or returned (false); nothing else may start meanwhile.
+    void chamadaEmCurso(bool emCurso);
+};
+
+// What the window offers its pages. A page talks to this and never to the window itself.
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+
+    virtual SharedState& state() = 0;
+    virtual Prompter& prompter() = 0;
+    virtual ParametrosDataset& cds() = 0;
+    virtual CallSequence& calls() = 0;
+    virtual HostEvents& events() = 0;
+
+    // Makes the page current; its show handler runs when it was not current before.
+    virtual void showPage(int index) = 0;
+    virtual void mostrastatus(const QString& text) = 0;
+    // The folder of the program, its library and its configuration files.
+    virtual QString programFolder() const = 0;
+    // The command line the program was started with.
+    virtual const LinhaDeComando& linhaDeComando() const = 0;
+    // A button of the left column, by its object name (the device query colours "BtnPrincipal").
+    virtual QPushButton* leftButton(const QString& objectName) const = 0;
+    // Where device calls go, as the main page shows it.
+    virtual const SituacaoAcesso& situacaoAcesso() const = 0;
+
+    // A text file's bytes without line breaks; a missing or unreadable file is reported and reads empty.
+    virtual QByteArray LeArquivo(const QString& path) = 0;
+    // Opens an existing local file with the desktop's program for it; anything else is refused.
+    virtual void OpenURL(const QString& target) = 0;
+    // Asks for the current activation code with FValida: the trimmed code, or nothing when the
+    // prompt was closed without "Validar". CodigoValidado and ValidaCancelado are set as well.
+    virtual std::optional<QString> pedeCodigoAtivacao() = 0;
+};
