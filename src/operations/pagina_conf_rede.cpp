@@ -17,10 +17,9 @@
 namespace {
 
 const GrupoInterfaceRede::Nomes kNomes{
-    "CbotipoLan",     "EdtlanIP",       "EdtlanMask",       "EdtlanGW",
-    "EdtlanDNS1",     "EdtlanDNS2",     "cboProxy",         "Edtproxy_ip",
-    "Edtproxy_porta", "Edtproxy_user",  "Edtproxy_senha",   "Mascara de Rede:",
-    "DNS Primário:",  "DNS Secundário:"};
+    "CbotipoLan",     "EdtlanIP",         "EdtlanMask",    "EdtlanGW",       "EdtlanDNS1",
+    "EdtlanDNS2",     "cboProxy",         "Edtproxy_ip",   "Edtproxy_porta", "Edtproxy_user",
+    "Edtproxy_senha", "Mascara de Rede:", "DNS Primário:", "DNS Secundário:"};
 
 }  // namespace
 

@@ -54,10 +54,9 @@ PaginaConfRedeMFE::PaginaConfRedeMFE(PageHost& host, QWidget* parent)
     EdtMFEPhone = new LabelledEdit(QStringLiteral("EdtMFEPhone"), QStringLiteral("Phone:"), this);
     EdtMFEAPN = new LabelledEdit(QStringLiteral("EdtMFEAPN"), QStringLiteral("APN:"), this);
 
-    CboPrio = new RadioGroup(QStringLiteral("Prioridade"),
-                             {QStringLiteral("1º ETHERNET -  2º 3G/GPRS"),
-                              QStringLiteral("1º 3G/GPRS    -  2º ETHERNET ")},
-                             this);
+    CboPrio = new RadioGroup(
+        QStringLiteral("Prioridade"),
+        {QStringLiteral("1º ETHERNET -  2º 3G/GPRS"), QStringLiteral("1º 3G/GPRS    -  2º ETHERNET ")}, this);
     CboPrio->setObjectName(QStringLiteral("CboPrio"));
     CboPrio->setItemIndex(0);
 
@@ -102,7 +101,7 @@ void PaginaConfRedeMFE::TabConfRedeMFEShow() {
     cds.open();
     const ConfRede registro = confRedeDoRegistro(cds);
     EdtMFEInter1->setText(registro.tipoInter == QLatin1String("ETHE") ? QStringLiteral("ETHERNET")
-                                                                       : QStringLiteral("WIFI"));
+                                                                      : QStringLiteral("WIFI"));
     interface1->mostraRegistro(registro);
     interface1->redeChange();
     interface1->proxyChange();

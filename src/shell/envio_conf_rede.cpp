@@ -85,11 +85,10 @@ void envia(PageHost& host, QLineEdit* codigo, Funcao funcao, const QList<Arquivo
     }
 
     const QByteArray primeiro = textos.value(0).value_or(QByteArray());
-    const DeviceRequest pedido =
-        funcao == Funcao::Interface
-            ? mfe::configurarInterfaceDeRede(codigo->text(), primeiro)
-            : mfe::configurarInterfaceDeRedeMFE(codigo->text(),
-                                                dadosConfiguracaoMFE(primeiro, textos.value(1)));
+    const DeviceRequest pedido = funcao == Funcao::Interface
+                                     ? mfe::configurarInterfaceDeRede(codigo->text(), primeiro)
+                                     : mfe::configurarInterfaceDeRedeMFE(
+                                           codigo->text(), dadosConfiguracaoMFE(primeiro, textos.value(1)));
     CallOptions opcoes;
     opcoes.statusAfterReading = true;
     const bool chamou = host.calls().run(pedido, opcoes, [&host](const Resposta& r) {

@@ -38,8 +38,8 @@ GrupoInterfaceRede::GrupoInterfaceRede(const Nomes& n, QWidget* parent)
     : QObject(parent), m_colunaRede(new QWidget(parent)), m_colunaProxy(new QWidget(parent)) {
     auto* colRede = new QVBoxLayout(m_colunaRede);
     colRede->setContentsMargins(0, 0, 0, 0);
-    rede = comboComRotulo(n.rede, QStringLiteral("Rede:"), {QStringLiteral("DHCP"), QStringLiteral("IP FIXO")},
-                          m_colunaRede, colRede);
+    rede = comboComRotulo(n.rede, QStringLiteral("Rede:"),
+                          {QStringLiteral("DHCP"), QStringLiteral("IP FIXO")}, m_colunaRede, colRede);
     rede->setEditable(true);
     rede->setInsertPolicy(QComboBox::NoInsert);
     ip = edit(n.ip, QStringLiteral("IP:"), m_colunaRede, colRede);

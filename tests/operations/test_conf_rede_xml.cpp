@@ -1,8 +1,8 @@
 // The network configuration documents, byte for byte against the files kept beside this test.
 #include <QTest>
 
-#include "core/config_files.h"
 #include "core/conf_rede_xml.h"
+#include "core/config_files.h"
 #include "support/file_bytes.h"
 
 Q_DECLARE_METATYPE(ConfRede)
@@ -103,8 +103,8 @@ private slots:
         QTest::addColumn<ConfRede>("registro");
         QTest::addColumn<Prioridade>("prioridade");
         QTest::addColumn<QString>("arquivo");
-        QTest::newRow("Ethernet first") << ipFixo(padrao()) << Prioridade::EthernetPrimeiro
-                                        << "mfe1_ethernet_primeiro.xml";
+        QTest::newRow("Ethernet first")
+            << ipFixo(padrao()) << Prioridade::EthernetPrimeiro << "mfe1_ethernet_primeiro.xml";
         ConfRede barra = comProxy(padrao(), "1");
         barra.proxy_porta = QStringLiteral("8080");
         barra.proxy_user = QStringLiteral("a|b");
@@ -128,8 +128,9 @@ private slots:
         QTest::addColumn<QString>("arquivo");
         QTest::newRow("Ethernet first") << modem("tim", "wqz", "*99#", "timbrasil.br")
                                         << Prioridade::EthernetPrimeiro << "mfe2_ethernet_primeiro.xml";
-        QTest::newRow("3G/GPRS first, markup and bar") << modem("m&m", "p|w", "*99#", "apn.operadora.com.br")
-                                                       << Prioridade::GprsPrimeiro << "mfe2_gprs_primeiro.xml";
+        QTest::newRow("3G/GPRS first, markup and bar")
+            << modem("m&m", "p|w", "*99#", "apn.operadora.com.br") << Prioridade::GprsPrimeiro
+            << "mfe2_gprs_primeiro.xml";
     }
     void modemDoMfe() {
         QFETCH(ModemGprs, valores);
