@@ -56,6 +56,8 @@ PaginaConfRede::PaginaConfRede(PageHost& host, QWidget* parent)
     grade->addWidget(interface->colunaProxy(), 2, 1);
     grade->addWidget(LblEdtCodRede->box(), 3, 0);
     grade->addWidget(BitEnviarConfRede, 3, 1, Qt::AlignBottom | Qt::AlignLeft);
+    grade->setColumnStretch(0, 1);
+    grade->setColumnStretch(1, 1);
     body()->addLayout(grade);
     body()->addStretch(1);
 }

@@ -92,6 +92,7 @@ PaginaConfRedeMFE::PaginaConfRedeMFE(PageHost& host, QWidget* parent)
     grade->addWidget(painelOperadoras, 2, 2, 1, 3);
     grade->addWidget(LblEdtMFECodRede->box(), 3, 0, 1, 2);
     grade->addWidget(BitEnviarMFEConfRede, 3, 2, Qt::AlignBottom | Qt::AlignLeft);
+    for (int coluna = 0; coluna < 5; ++coluna) grade->setColumnStretch(coluna, 1);
     body()->addLayout(grade);
     body()->addStretch(1);
 }

@@ -14,6 +14,9 @@ QComboBox* comboComRotulo(const char* nome, const QString& rotulo, const QString
     combo->setObjectName(QLatin1String(nome));
     combo->addItems(itens);
     combo->setCurrentIndex(0);
+    // The columns share the page's width: a combo does not claim the width of its longest item.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
     auto* label = new QLabel(rotulo, coluna);
     label->setBuddy(combo);
     layout->addWidget(label);
