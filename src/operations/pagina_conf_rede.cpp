@@ -35,11 +35,11 @@ PaginaConfRede::PaginaConfRede(PageHost& host, QWidget* parent)
     auto* rotuloInter = new QLabel(QStringLiteral("Interface:"), this);
     rotuloInter->setBuddy(CbotipoInter);
 
-    interface = new GrupoInterfaceRede(kNomes, this);
-    CbotipoLan = interface->rede;
-    EdtlanIP = interface->ip;
-    cboProxy = interface->proxy;
-    Edtproxy_senha = interface->proxySenha;
+    controles = new GrupoInterfaceRede(kNomes, this);
+    CbotipoLan = controles->rede;
+    EdtlanIP = controles->ip;
+    cboProxy = controles->proxy;
+    Edtproxy_senha = controles->proxySenha;
 
     LblEdtCodRede = LabelledEdit::codigo(QStringLiteral("LblEdtCodRede"),
                                          QStringLiteral("Código de Ativação do MFE:"), this);
@@ -52,8 +52,8 @@ PaginaConfRede::PaginaConfRede(PageHost& host, QWidget* parent)
     grade->setHorizontalSpacing(24);
     grade->addWidget(rotuloInter, 0, 0);
     grade->addWidget(CbotipoInter, 1, 0);
-    grade->addWidget(interface->colunaRede(), 2, 0);
-    grade->addWidget(interface->colunaProxy(), 2, 1);
+    grade->addWidget(controles->colunaRede(), 2, 0);
+    grade->addWidget(controles->colunaProxy(), 2, 1);
     grade->addWidget(LblEdtCodRede->box(), 3, 0);
     grade->addWidget(BitEnviarConfRede, 3, 1, Qt::AlignBottom | Qt::AlignLeft);
     grade->setColumnStretch(0, 1);
@@ -63,11 +63,11 @@ PaginaConfRede::PaginaConfRede(PageHost& host, QWidget* parent)
 }
 
 void PaginaConfRede::CbotipoLanChange() {
-    interface->redeChange();
+    controles->redeChange();
 }
 
 void PaginaConfRede::cboProxyChange() {
-    interface->proxyChange();
+    controles->proxyChange();
 }
 
 void PaginaConfRede::TabConfRedeShow() {
@@ -76,7 +76,7 @@ void PaginaConfRede::TabConfRedeShow() {
     const ConfRede registro = confRedeDoRegistro(cds);
     // The page has only the Ethernet item: any other interface shows no item and is kept on a send.
     CbotipoInter->setCurrentIndex(registro.tipoInter == QLatin1String("ETHE") ? 0 : -1);
-    interface->mostraRegistro(registro);
+    controles->mostraRegistro(registro);
     CbotipoLanChange();
     cboProxyChange();
 }
@@ -84,7 +84,7 @@ void PaginaConfRede::TabConfRedeShow() {
 void PaginaConfRede::BitConfRedeClick() {
     if (!envio_rede::codigoAceito(host(), LblEdtCodRede)) return;
     ParametrosDataset& cds = host().cds();
-    EthernetDaPagina valores = interface->valores();
+    EthernetDaPagina valores = controles->valores();
     if (itemIndex(CbotipoInter) == 0) valores.tipoInter = QStringLiteral("ETHE");
     // A parameters file that cannot be written keeps the record in memory; the next post retries.
     gravaEthernet(cds, valores);

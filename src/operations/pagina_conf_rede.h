@@ -23,7 +23,7 @@ public:
     void BitConfRedeClick();
 
     QComboBox* CbotipoInter;
-    GrupoInterfaceRede* interface;  // CbotipoLan, EdtlanIP ... cboProxy, Edtproxy_ip ...
+    GrupoInterfaceRede* controles;  // CbotipoLan, EdtlanIP ... cboProxy, Edtproxy_ip ...
     QComboBox* CbotipoLan;
     QLineEdit* EdtlanIP;
     QComboBox* cboProxy;

@@ -92,7 +92,7 @@ private slots:
         ComEmulador e(modo);
         e.w->BtnConfRede->click();
         PaginaConfRede* p = e.w->pagina<PaginaConfRede>();
-        ipFixo(p->interface, QStringLiteral("10.20.30.40"));
+        ipFixo(p->controles, QStringLiteral("10.20.30.40"));
         p->LblEdtCodRede->setText(QStringLiteral("12345678"));
         p->BitEnviarConfRede->click();
         QCOMPARE(e.fx.prompter.messages(),

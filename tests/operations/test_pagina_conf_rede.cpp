@@ -114,16 +114,16 @@ private slots:
         QCOMPARE(p->Edtproxy_senha->text(), j.campo("proxy_senha"));
         QCOMPARE(p->Edtproxy_senha->echoMode(), QLineEdit::Password);
         QCOMPARE(p->EdtlanIP->isEnabled(), enderecos);
-        QCOMPARE(p->interface->dns2->isEnabled(), enderecos);
+        QCOMPARE(p->controles->dns2->isEnabled(), enderecos);
         QCOMPARE(p->Edtproxy_senha->isEnabled(), detalhesProxy);
-        QCOMPARE(p->interface->proxyIp->isEnabled(), detalhesProxy);
+        QCOMPARE(p->controles->proxyIp->isEnabled(), detalhesProxy);
     }
 
     void combosEnableWithoutClearing() {
         Janela j;
         j.w->BtnConfRede->click();
         PaginaConfRede* p = j.rede();
-        GrupoInterfaceRede* g = p->interface;
+        GrupoInterfaceRede* g = p->controles;
         p->CbotipoLan->setCurrentIndex(1);
         QVERIFY(habilitados({g->ip, g->mask, g->gw, g->dns1, g->dns2}));
         g->ip->setText(QStringLiteral("10.1.2.3"));
@@ -146,7 +146,7 @@ private slots:
         Janela j;
         j.w->BtnConfRede->click();
         PaginaConfRede* p = j.rede();
-        GrupoInterfaceRede* g = p->interface;
+        GrupoInterfaceRede* g = p->controles;
         p->CbotipoLan->setCurrentIndex(1);
         g->ip->setText(QStringLiteral(" 10.1.2.3"));
         g->mask->setText(QStringLiteral("255.0.0.0"));

@@ -27,7 +27,7 @@ void enderecoFixo(GrupoInterfaceRede& g) {
 static RegisterShot rede{40, "rede", [](ShotContext& c) {
                              c.window.BtnConfRede->click();
                              PaginaConfRede& p = *c.window.pagina<PaginaConfRede>();
-                             enderecoFixo(*p.interface);
+                             enderecoFixo(*p.controles);
                              p.cboProxy->setCurrentIndex(0);
                              p.LblEdtCodRede->setText(QStringLiteral("12345678"));
                              p.BitEnviarConfRede->click();
