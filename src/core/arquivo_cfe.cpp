@@ -11,8 +11,8 @@ QString caminhoCFeXml(const QString& programFolder) {
 }
 
 bool gravaCFeXml(const QString& programFolder, const QByteArray& documento, QString* error) {
-    return atomic_file::write(caminhoCFeXml(programFolder), comLinhasCrLf(documento), atomic_file::Access::Shared,
-                              error);
+    return atomic_file::write(caminhoCFeXml(programFolder), comLinhasCrLf(documento),
+                              atomic_file::Access::Shared, error);
 }
 
 void apagaCFeXml(const QString& programFolder) {
