@@ -82,7 +82,7 @@ private slots:
         const QStringList kept = {"Parametros.xml", "mfe-kodra.ini", "Parametros.xml.bak",
                                   "Outro.xml.aBcDeF"};
         for (const QString& name : stale + kept) writeAll(dir.filePath(name), "senha=segredo");
-        QCOMPARE(removeInterruptedSaves(dir.path(), settings), 3);
+        QCOMPARE(removeInterruptedSaves(dir.path(), settings), 5);
         QStringList left = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
         QStringList expected = kept;
         expected.sort();
