@@ -1,0 +1,20 @@
+#include "core/memo_file.h"
+
+#include <QSaveFile>
+
+#include "core/ansi_codec.h"
+
+QByteArray bytesDoMemo(const QStringList& linhas) {
+    QString texto;
+    for (const QString& linha : linhas) texto += linha + QStringLiteral("\r\n");
+    const QByteArray ansiBytes = ansi::fromUnicode(texto);
+    if (ansi::toUnicode(ansiBytes) == texto) return ansiBytes;
+    return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+}
+
+bool gravaMemo(const QString& path, const QStringList& linhas) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(bytesDoMemo(linhas));
+    return file.commit();
+}
