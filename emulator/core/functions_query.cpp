@@ -155,11 +155,36 @@ std::string extrairLogs(Context& c) {
     const DeviceState& s = c.state;
     c.log("Extração de log solicitada");
 
-    std::string log;
-    for (const LogLine& line : c.db.log()) log += line.when + "|SAT|" + line.kind + "|" + line.text + "\n";
-
-    const std::string head = c.timestamp() + "|SAT|info|";
+    // The device writes a diagnosis and its SuperLog block into the log before handing it over, so
+    // the log keeps one block per extraction and the last one describes the device as it is now.
     const network::Lan lan = network::currentLan(s);
+    int savedConfigs = 0;
+    for (const std::string& config : s.network)
+        if (!config.empty()) ++savedConfigs;
+    const std::string certificate =
+        s.activationDate.empty()
+            ? std::string("ausente")
+            : "emitido em " + s.activationDate + ", vence em " + certificateExpiry(s.activationDate);
+    const std::vector<std::string> diagnosis = {
+        "Diagnóstico: início",
+        "Relógio: " + c.timestamp() + " (horário de Brasília)",
+        "Temperatura interna: 41 C",
+        "Bateria interna: ALTO",
+        "Alimentação: FONTE EXTERNA",
+        "Memória de trabalho: " + memoryUsed(s) + " de 4 GBytes",
+        "Certificado digital: " + certificate,
+        "Interface " + lan.interfaceType + ": " + lan.type + ", IP " + lan.ip + ", máscara " + lan.mask,
+        "Gateway " + lan.gateway + ", DNS " + lan.dns1 +
+            (lan.dns2.empty() ? std::string() : " / " + lan.dns2),
+        "Configurações de rede gravadas: " + std::to_string(savedConfigs) + " de 4",
+        "Última comunicação com a SEFAZ: " + (s.lastContact.empty() ? std::string("nenhuma") : s.lastContact),
+        "CF-e emitidos: " + std::to_string(s.lastCfeNumber) + "; pendentes de envio: 0",
+        "Sistema de arquivos: verificado, sem erros",
+        "Módulo criptográfico: verificado, sem erros",
+        "Diagnóstico: fim",
+    };
+    for (const std::string& line : diagnosis) c.log(line);
+
     static const char* const kStates[] = {"DESBLOQUEADO", "BLOQUEIO SEFAZ", "BLOQUEIO CONTRIBUINTE",
                                           "BLOQUEIO AUTÔNOMO", "BLOQUEIO PARA DESATIVAÇÃO"};
     const std::vector<std::string> superLog = {
@@ -177,9 +202,13 @@ std::string extrairLogs(Context& c) {
                                              : text::zeroPad(s.lastCfeNumber, 6) + " chave " + s.lastKey),
         "Rede: " + lan.interfaceType + " " + lan.type + " IP " + lan.ip + ", comunicação com a SEFAZ normal",
         "Memória usada: " + memoryUsed(s) + " de 4 GBytes",
+        "Extraído em: " + c.timestamp(),
         "===================================================",
     };
-    for (const std::string& line : superLog) log += head + line + "\n";
+    for (const std::string& line : superLog) c.log(line);
+
+    std::string log;
+    for (const LogLine& line : c.db.log()) log += line.when + "|SAT|" + line.kind + "|" + line.text + "\n";
     return reply5(c, "15000", "Transferencia completa") + "|" + base64::encode(log);
 }
 

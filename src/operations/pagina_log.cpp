@@ -122,7 +122,7 @@ void PaginaLog::mostraLog(const QByteArray& log) {
     // The closing line in view.
     MemoLogs->moveCursor(QTextCursor::End);
     MemoLogs->moveCursor(QTextCursor::StartOfLine);
-    MemoLogs->ensureCursorVisible();
+    MemoLogs->verticalScrollBar()->setValue(MemoLogs->verticalScrollBar()->maximum());
 }
 
 void PaginaLog::BtnLog1Click() {

@@ -291,6 +291,21 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Ativação concluída")));
     }
 
+    // Each extraction leaves its SuperLog block in the log: the next one holds both, the newer last.
+    void everyExtractionAddsASuperLogBlock() {
+        Device d;
+        d.call(F::ExtrairLogs, {kCode});
+        d.call(F::BloquearSAT, {kCode});
+        const QStringList f = d.call(F::ExtrairLogs, {kCode});
+        const QString log = QString::fromUtf8(QByteArray::fromBase64(f.at(5).toLatin1()));
+        QCOMPARE(log.count(QStringLiteral("SAT|info|================= SuperLog KODRA ==================")),
+                 2);
+        QVERIFY(log.count(u'\n') > 40);  // more than a memo shows at once
+        const qsizetype lastBlock = log.lastIndexOf(QStringLiteral("SuperLog KODRA"));
+        QVERIFY(log.indexOf(QStringLiteral("Estado de operação: BLOQUEIO CONTRIBUINTE"), lastBlock) >
+                lastBlock);
+    }
+
     // Every answer splits, the way the program splits, into the fields its pages read.
     void answersSplitIntoTheFieldsThePagesRead() {
         Device d;
