@@ -294,8 +294,9 @@ private slots:
     // Each extraction leaves its SuperLog block in the log: the next one holds both, the newer last.
     void everyExtractionAddsASuperLogBlock() {
         Device d;
+        d.activate();
         d.call(F::ExtrairLogs, {kCode});
-        d.call(F::BloquearSAT, {kCode});
+        QCOMPARE(d.call(F::BloquearSAT, {kCode}).at(1), QStringLiteral("16000"));
         const QStringList f = d.call(F::ExtrairLogs, {kCode});
         const QString log = QString::fromUtf8(QByteArray::fromBase64(f.at(5).toLatin1()));
         QCOMPARE(log.count(QStringLiteral("SAT|info|================= SuperLog KODRA ==================")),
