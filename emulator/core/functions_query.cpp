@@ -10,6 +10,7 @@ namespace mfe_emu::detail {
 namespace {
 
 const std::string kNoKey(44, '0');
+const std::string kPowerOn = "Equipamento ligado";
 
 // Status and logs are what a technician reads before activating, when the device has no code yet.
 bool readAccess(const Context& c, const std::string& code) {
@@ -28,6 +29,11 @@ std::string certificateExpiry(const std::string& activationDate) {
 
 std::string memoryUsed(const DeviceState& s) {
     return std::to_string(64 + s.lastCfeNumber * 4) + " KBytes";
+}
+
+// A date the device has not got yet is sent as zeros, as real devices do.
+std::string orZeros(const std::string& date, std::size_t digits) {
+    return date.empty() ? std::string(digits, '0') : date;
 }
 
 // Fields 5 to 27, shared by both layouts.
@@ -52,10 +58,10 @@ std::vector<std::string> commonStatus(const Context& c) {
             s.lastKey.empty() ? kNoKey : s.lastKey,
             s.firstKey.empty() ? kNoKey : s.firstKey,
             s.lastKey.empty() ? kNoKey : s.lastKey,
-            s.lastCfeTime,
+            orZeros(s.lastCfeTime, 14),
             s.lastContact.empty() ? c.timestamp() : s.lastContact,
-            s.activationDate,
-            certificateExpiry(s.activationDate),
+            orZeros(s.activationDate, 8),
+            orZeros(certificateExpiry(s.activationDate), 8),
             std::to_string(s.blockState)};
 }
 
@@ -153,6 +159,30 @@ std::string consultarNumeroSessao(Context& c) {
 std::string extrairLogs(Context& c) {
     if (!readAccess(c, c.text(0))) return reply5(c, "15001", "Codigo de ativacao invalido");
     const DeviceState& s = c.state;
+    bool poweredOn = false;
+    for (const LogLine& line : c.db.log())
+        if (line.text == kPowerOn) poweredOn = true;
+    // A new or reset device has logged nothing of its start yet: its power-on record comes first.
+    if (!poweredOn) {
+        const network::Lan lan = network::currentLan(s);
+        for (const std::string& line : std::vector<std::string>{
+                 kPowerOn,
+                 std::string("Carregando software básico ") + kSoftwareVersion,
+                 "Integridade do software básico: verificada",
+                 "Relógio interno: " + c.timestamp(),
+                 "Memória de trabalho: 4 GBytes, verificada",
+                 "Memória de CF-e: verificada",
+                 "Módulo criptográfico: iniciado",
+                 "Porta USB: conectada",
+                 "Interface " + lan.interfaceType + ": enlace ativo, 100 Mbps",
+                 "Interface " + lan.interfaceType + ": configuração " + lan.type,
+                 "Interface " + lan.interfaceType + ": IP " + lan.ip,
+                 "Bateria interna: carga completa",
+                 "Alimentação: fonte externa",
+                 "Aguardando comandos",
+             })
+            c.log(line);
+    }
     c.log("Extração de log solicitada");
 
     // The device writes a diagnosis and its SuperLog block into the log before handing it over, so
