@@ -1,13 +1,12 @@
 // The status and log pages against the emulated device, through the library and through the
 // Integrador service.
-#include <QProcess>
 #include <QPushButton>
 
 #include "code_prompt.h"
+#include "emulated_device.h"
 #include "operations/pagina_log.h"
 #include "operations/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
-#include "window_fixture.h"
 
 namespace {
 
@@ -36,18 +35,10 @@ private slots:
         QProcess service;
         if (integrador) {
             const QString root = fx.path(QStringLiteral("Integrador"));
-            service.setProgram(QStringLiteral(INTEGRADOR_EMULADOR));
-            service.setArguments({QStringLiteral("--dir"), root});
-            service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            service.start();
-            QVERIFY(service.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(QDir(root).exists(QStringLiteral("Input")), 10000);
-            fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() +
-                        "\r\n");
+            QVERIFY(startIntegradorEmulador(service, root));
+            fx.settings(integradorSettings(root));
         } else {
-            QVERIFY(
-                QFile::copy(QStringLiteral(EMULATOR_LIBRARY), fx.path(QStringLiteral("libmfe.so.01.05.00"))));
-            QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
+            QVERIFY(installEmulatorLibrary(fx));
             fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         }
         TFAtivacao& w = fx.start();

@@ -3,8 +3,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "emulated_device.h"
 #include "operations/pagina_kodra.h"
-#include "window_fixture.h"
 
 class TestEmulatedDevice : public QObject {
     Q_OBJECT
@@ -16,9 +16,7 @@ private slots:
 
     void deviceQueryThroughTheLibrary() {
         WindowFixture fx;
-        // Installed as a real driver is: the versioned file behind the libmfe.so link.
-        QVERIFY(QFile::copy(QStringLiteral(EMULATOR_LIBRARY), fx.path(QStringLiteral("libmfe.so.01.05.00"))));
-        QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
+        QVERIFY(installEmulatorLibrary(fx));
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w = fx.start();
         QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(),
@@ -47,15 +45,8 @@ private slots:
         QProcess service;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!fault.isEmpty()) env.insert(QStringLiteral("MFE_EMULADOR_FALHA"), fault);
-        service.setProcessEnvironment(env);
-        service.setProgram(QStringLiteral(INTEGRADOR_EMULADOR));
-        service.setArguments({QStringLiteral("--dir"), root});
-        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start();
-        QVERIFY(service.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(root).exists(QStringLiteral("Input")), 10000);
-
-        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
+        QVERIFY(startIntegradorEmulador(service, root, env));
+        fx.settings(integradorSettings(root));
         TFAtivacao& w = fx.start();
         w.BtnPrincipal->click();
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), status);
