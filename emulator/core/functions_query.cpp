@@ -1,6 +1,6 @@
 // Device query, operational status in both layouts, session lookup and log extraction.
 
-#include "base64.h"
+#include "crypto.h"
 #include "functions.h"
 #include "network.h"
 #include "text_utils.h"
@@ -22,11 +22,6 @@ std::string macFromSerial(const std::string& serial, const char* prefix) {
     return std::string(prefix) + d.substr(0, 2) + ":" + d.substr(2, 2) + ":" + d.substr(4, 2);
 }
 
-std::string certificateExpiry(const std::string& activationDate) {
-    if (activationDate.size() != 8) return {};
-    return std::to_string(std::stoi(activationDate.substr(0, 4)) + 5) + activationDate.substr(4);
-}
-
 std::string memoryUsed(const DeviceState& s) {
     return std::to_string(64 + s.lastCfeNumber * 4) + " KBytes";
 }
@@ -37,7 +32,9 @@ std::string orZeros(const std::string& date, std::size_t digits) {
 }
 
 // Fields 5 to 27, shared by both layouts.
-std::vector<std::string> commonStatus(const Context& c) {
+// A device out of the factory already has its certificate, so the dates are there before activation.
+std::vector<std::string> commonStatus(Context& c) {
+    const crypto::Validity validity = crypto::certificateValidity(c.identity().certificate);
     const DeviceState& s = c.state;
     const network::Lan lan = network::currentLan(s);
     return {s.serialNumber,
@@ -60,8 +57,8 @@ std::vector<std::string> commonStatus(const Context& c) {
             s.lastKey.empty() ? kNoKey : s.lastKey,
             orZeros(s.lastCfeTime, 14),
             s.lastContact.empty() ? c.timestamp() : s.lastContact,
-            orZeros(s.activationDate, 8),
-            orZeros(certificateExpiry(s.activationDate), 8),
+            validity.from,
+            validity.to,
             std::to_string(s.blockState)};
 }
 
@@ -156,6 +153,15 @@ std::string consultarNumeroSessao(Context& c) {
     return reply5(c, "11003", "Sessao nao existe");
 }
 
+// The stored answer of the last sale or cancellation, whatever its outcome.
+std::string consultarUltimaSessaoFiscal(Context& c) {
+    if (!c.state.activated) return reply5(c, "19002", "SAT ainda nao ativado");
+    if (!codeAccepted(c, c.text(0))) return reply5(c, "19001", "Codigo de ativacao invalido");
+    if (c.state.lastFiscalSession != 0)
+        if (const auto stored = c.db.sessionResponse(c.state.lastFiscalSession)) return *stored;
+    return reply5(c, "19003", "Nao existe sessao fiscal");
+}
+
 std::string extrairLogs(Context& c) {
     if (!readAccess(c, c.text(0))) return reply5(c, "15001", "Codigo de ativacao invalido");
     const DeviceState& s = c.state;
@@ -191,10 +197,8 @@ std::string extrairLogs(Context& c) {
     int savedConfigs = 0;
     for (const std::string& config : s.network)
         if (!config.empty()) ++savedConfigs;
-    const std::string certificate =
-        s.activationDate.empty()
-            ? std::string("ausente")
-            : "emitido em " + s.activationDate + ", vence em " + certificateExpiry(s.activationDate);
+    const crypto::Validity validity = crypto::certificateValidity(c.identity().certificate);
+    const std::string certificate = "válido de " + validity.from + " a " + validity.to;
     const std::vector<std::string> diagnosis = {
         "Diagnóstico: início",
         "Relógio: " + c.timestamp() + " (horário de Brasília)",

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "state.h"
-#include "xml_lite.h"
+#include "xml_tree.h"
 
 // Reading the network configurations the device keeps.
 namespace mfe_emu::network {

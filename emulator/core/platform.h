@@ -13,4 +13,7 @@ std::tm localTime(std::time_t t);
 // $XDG_DATA_HOME/mfe-emulador or ~/.local/share/mfe-emulador elsewhere.
 std::string userDataFolder();
 
+// An environment variable in UTF-8 (from the wide environment on Windows); empty when unset.
+std::string env(const char* name);
+
 }  // namespace mfe_emu::platform

@@ -3,10 +3,11 @@
 #include <QPushButton>
 
 #include "code_prompt.h"
-#include "emulated_device.h"
 #include "operations/pagina_log.h"
 #include "operations/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
+#include "support/integrador_emulado.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -32,13 +33,17 @@ private slots:
     void statusAndLogPages() {
         QFETCH(bool, integrador);
         WindowFixture fx;
-        QProcess service;
+        IntegradorEmulado service;
         if (integrador) {
             const QString root = fx.path(QStringLiteral("Integrador"));
-            QVERIFY(startIntegradorEmulador(service, root));
-            fx.settings(integradorSettings(root));
+            QVERIFY(service.start(QStringLiteral(INTEGRADOR_EMULADOR), root));
+            fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() +
+                        "\r\n");
         } else {
-            QVERIFY(installEmulatorLibrary(fx));
+            // Installed as a real driver is: the versioned file behind the libmfe.so link.
+            QVERIFY(
+                QFile::copy(QStringLiteral(EMULATOR_LIBRARY), fx.path(QStringLiteral("libmfe.so.01.05.00"))));
+            QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
             fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         }
         TFAtivacao& w = fx.start();
@@ -68,10 +73,6 @@ private slots:
         QVERIFY(superLog.contains(QStringLiteral("   Número de série: 900004019")));
 
         QCOMPARE(fx.prompter.messages(), QStringList{});
-        if (integrador) {
-            service.kill();
-            service.waitForFinished();
-        }
     }
 
 private:

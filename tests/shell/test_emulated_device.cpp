@@ -3,8 +3,9 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "emulated_device.h"
 #include "operations/pagina_kodra.h"
+#include "support/integrador_emulado.h"
+#include "window_fixture.h"
 
 class TestEmulatedDevice : public QObject {
     Q_OBJECT
@@ -16,7 +17,9 @@ private slots:
 
     void deviceQueryThroughTheLibrary() {
         WindowFixture fx;
-        QVERIFY(installEmulatorLibrary(fx));
+        // Installed as a real driver is: the versioned file behind the libmfe.so link.
+        QVERIFY(QFile::copy(QStringLiteral(EMULATOR_LIBRARY), fx.path(QStringLiteral("libmfe.so.01.05.00"))));
+        QVERIFY(QFile::link(QStringLiteral("libmfe.so.01.05.00"), fx.path(QStringLiteral("libmfe.so"))));
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w = fx.start();
         QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(),
@@ -42,17 +45,14 @@ private slots:
         QFETCH(QStringList, messages);
         WindowFixture fx;
         const QString root = fx.path(QStringLiteral("Integrador"));
-        QProcess service;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!fault.isEmpty()) env.insert(QStringLiteral("MFE_EMULADOR_FALHA"), fault);
-        QVERIFY(startIntegradorEmulador(service, root, env));
-        fx.settings(integradorSettings(root));
+        IntegradorEmulado service;
+        QVERIFY(service.start(QStringLiteral(INTEGRADOR_EMULADOR), root, fault));
+
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
         w.BtnPrincipal->click();
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), status);
         QCOMPARE(fx.prompter.messages(), messages);
-        service.kill();
-        service.waitForFinished();
     }
 
 private:
