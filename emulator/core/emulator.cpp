@@ -262,8 +262,36 @@ std::string Context::date() const {
     return timestamp().substr(0, 8);
 }
 
+namespace {
+
+// Messages may quote what the caller sent; a separator or a line break there would move fields
+// (or, in the log, start a line that looks like the device's own).
+std::string clean(const std::string& message) {
+    std::string out = message;
+    for (char& ch : out) {
+        if (ch == '|') ch = '/';
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    }
+    return out;
+}
+
+// A log line quotes at most this much: enough for any message with its values, never a whole
+// document someone sent.
+constexpr std::size_t kMaxLogTextBytes = 400;
+
+// Cut to the limit without splitting a UTF-8 sequence, marked with "...".
+std::string cutForLog(std::string text) {
+    if (text.size() <= kMaxLogTextBytes) return text;
+    std::size_t end = kMaxLogTextBytes - 3;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text + "...";
+}
+
+}  // namespace
+
 void Context::log(const std::string& line, bool error) const {
-    db.appendLog({timestamp(), error ? "erro" : "info", line});
+    db.appendLog({timestamp(), error ? "erro" : "info", cutForLog(clean(line))});
 }
 
 std::uint32_t Context::random(std::uint32_t range) const {
@@ -285,20 +313,6 @@ crypto::Identity Context::identity() {
 std::string sessionField(std::int32_t session) {
     return text::zeroPad(session, 6);
 }
-
-namespace {
-
-// Messages may quote what the caller sent; a separator or a line break there would move fields.
-std::string clean(const std::string& message) {
-    std::string out = message;
-    for (char& ch : out) {
-        if (ch == '|') ch = '/';
-        if (ch == '\r' || ch == '\n') ch = ' ';
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string reply5(const Context& c, const std::string& code, const std::string& message) {
     return sessionField(c.session) + "|" + code + "|" + clean(message) + "||";

@@ -4,6 +4,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace mfe_emu::platform {
@@ -45,6 +49,19 @@ std::string userDataFolder() {
     std::string base = env("XDG_DATA_HOME");
     if (base.empty()) base = env("HOME") + "/.local/share";
     return base + "/mfe-emulador";
+#endif
+}
+
+bool makeOwnerOnlyFile(const std::string& path) {
+#ifdef _WIN32
+    (void)path;
+    return true;
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    return ok;
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator.h"
+#include "network.h"
 #include "state.h"
 
 namespace {
@@ -74,7 +75,8 @@ void showState(mfe_emu::Emulator& emulator) {
               << "Venda cancelável ...... " << (s.lastSaleKey.empty() ? "-" : s.lastSaleKey) << "\n";
     for (int i = 0; i < 4; ++i)
         if (!s.network[i].empty())
-            std::cout << "Rede " << i + 1 << " ................ " << s.network[i] << "\n";
+            std::cout << "Rede " << i + 1 << " ................ "
+                      << mfe_emu::network::withoutSecrets(s.network[i]) << "\n";
     std::cout << "Modo de falha ......... " << mfe_emu::faultName(s.fault) << ", atraso " << s.delayMs
               << " ms\n";
     if (const char* overridden = std::getenv("MFE_EMULADOR_FALHA"); overridden && *overridden)  // NOLINT

@@ -1,8 +1,7 @@
 #include "core/memo_file.h"
 
-#include <QSaveFile>
-
 #include "core/ansi_codec.h"
+#include "core/atomic_file.h"
 
 QByteArray bytesDoMemo(const QStringList& linhas) {
     QString texto;
@@ -13,8 +12,5 @@ QByteArray bytesDoMemo(const QStringList& linhas) {
 }
 
 bool gravaMemo(const QString& path, const QStringList& linhas) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytesDoMemo(linhas));
-    return file.commit();
+    return atomic_file::write(path, bytesDoMemo(linhas));
 }

@@ -2,6 +2,7 @@
 
 #include "operations/pagina_ativacao.h"
 #include "operations/pagina_conf_rede.h"
+#include "operations/pagina_conf_rede_mfe.h"
 #include "operations/pagina_kodra.h"
 #include "operations/pagina_log.h"
 #include "operations/pagina_status.h"
@@ -51,7 +52,7 @@ const QList<PageRow>& tabelaDePaginas() {
         linha<PaginaConfRede>(PagConfRede, {QStringLiteral("BtnConfRede")}),
 
         // network configuration, two interfaces
-        vazia(PagConfRedeMFE, "TabConfRedeMFE", "PanelConfRedeMFE", QStringLiteral("CONFIGURAÇÕES DE REDE MFE"), {QStringLiteral("BtnConfRedeMFE")}),
+        linha<PaginaConfRedeMFE>(PagConfRedeMFE, {QStringLiteral("BtnConfRedeMFE")}),
 
         // operational status, both layouts
         linha<PaginaStatus>(PagStatus, {QStringLiteral("BitBtnStatus"), QStringLiteral("BitBtnStatusMFE")}),

@@ -9,6 +9,7 @@
 #include "core/response_fields.h"
 #include "crypto.h"
 #include "emulator_fixture.h"
+#include "support/file_modes.h"
 #include "text_utils.h"
 #include "xml_tree.h"
 
@@ -328,6 +329,50 @@ private slots:
         const qsizetype lastBlock = log.lastIndexOf(QStringLiteral("SuperLog KODRA"));
         QVERIFY(log.indexOf(QStringLiteral("Estado de operação: BLOQUEIO CONTRIBUINTE"), lastBlock) >
                 lastBlock);
+    }
+
+    // What a caller sends cannot forge a line of the device's own nor bloat the log.
+    void loggedValuesAreCleanedAndCut_data() {
+        QTest::addColumn<QByteArray>("cnpj");
+        QTest::newRow("forged line") << QByteArray("1\r\n20261213120000|SAT|info|Equipamento ativado|x");
+        QTest::newRow("huge") << QByteArray(1 << 20, '9');
+        QTest::newRow("huge accents") << QString(300000, QChar(0xE7)).toUtf8();
+    }
+    void loggedValuesAreCleanedAndCut() {
+        QFETCH(QByteArray, cnpj);
+        Device d;
+        d.call(F::AtivarSAT, {1, kCode, cnpj.toStdString(), kCuf});
+        const std::vector<std::string> lines = d.emulator->logLines();
+        QCOMPARE(lines.size(), std::size_t(1));
+        const QString line = QString::fromStdString(lines.front());
+        QCOMPARE(line.count(u'|'), 3);
+        QVERIFY(!line.contains(u'\n') && !line.contains(u'\r'));
+        QVERIFY(lines.front().size() <= 512);
+        QCOMPARE(line.toUtf8(), QByteArray::fromStdString(lines.front()));  // not cut inside a character
+    }
+
+    void logIsBoundedInBytes() {
+        Device d;
+        const std::string longCnpj(1000, '9');
+        for (int i = 0; i < 1500; ++i) d.call(F::AtivarSAT, {1, kCode, longCnpj, kCuf});
+        std::size_t bytes = 0;
+        for (const std::string& line : d.emulator->logLines()) bytes += line.size() + 1;
+        QVERIFY2(bytes <= 512 * 1024, qPrintable(QString::number(bytes)));
+        QVERIFY(bytes > 256 * 1024);  // the newest lines are kept up to the bound
+        d.activate();
+        const QStringList f = d.call(F::ExtrairLogs, {kCode});
+        QVERIFY(QByteArray::fromBase64(f.at(5).toLatin1()).size() < 600 * 1024);
+    }
+
+    // The state holds the activation code and network passwords.
+    void databaseIsTheOwnersAlone() {
+        useTheUsualCreationMask();
+        Device d;
+        d.activate();
+        const QString path = QString::fromStdString(d.path());
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!openToOthers(path));
+        if (QFile::exists(path + "-wal")) QVERIFY(!openToOthers(path + "-wal"));
     }
 
     // Every answer splits, the way the program splits, into the fields its pages read.
