@@ -11,21 +11,12 @@
 #include "operations/pagina_log.h"
 #include "operations/pagina_status.h"
 #include "operations/pagina_teste.h"
-#include "operations/pagina_vazia.h"
 
 namespace {
 
 template <typename P>
 PageRow linha(Pagina indice, QStringList botoes) {
     return {indice, [](PageHost& host, QWidget* parent) -> OperationPage* { return new P(host, parent); },
-            std::move(botoes)};
-}
-
-PageRow vazia(Pagina indice, const char* nome, const char* barra, const QString& titulo, QStringList botoes) {
-    return {indice,
-            [=](PageHost& host, QWidget* parent) -> OperationPage* {
-                return new PaginaVazia(host, QLatin1String(nome), QLatin1String(barra), titulo, parent);
-            },
             std::move(botoes)};
 }
 
