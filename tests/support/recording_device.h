@@ -44,7 +44,7 @@ public:
         m_answers.enqueue(std::move(answer));
     }
     // Answers "<session>|<code>|<message>|..." with the session number the call carried, in six
-    // digits as the device writes it.
+    // digits as devices write it.
     void answerWithSession(const QByteArray& afterSession) {
         answer([afterSession](const Call& c) {
             return QByteArray::number(c.numeroSessao).rightJustified(6, '0') + '|' + afterSession;
