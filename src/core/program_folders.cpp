@@ -1,0 +1,93 @@
+#include "core/program_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+QStringList presentIn(const QString& folder, const QStringList& names) {
+    QStringList present;
+    if (folder.isEmpty()) return present;
+    const QDir dir(folder);
+    for (const QString& name : names)
+        if (QFileInfo(dir.filePath(name)).isFile()) present << name;
+    return present;
+}
+
+// A byte-for-byte copy written atomically; an existing target is left alone.
+bool copyNewFile(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to)) return false;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+}  // namespace
+
+QStringList carriedOverFiles(const QString& settingsFileName) {
+    return {settingsFileName, QStringLiteral("Parametros.xml"), QStringLiteral("ConfRede.xml")};
+}
+
+ProgramFolders chooseProgramFolders(const ProgramFolderFacts& facts) {
+    ProgramFolders folders;
+    const bool installed = !facts.programFolderWritable || facts.packageLibraryFolderExists;
+    if (!installed || facts.userDataFolder.isEmpty()) {
+        folders.files = facts.programFolder;
+        folders.libraryFolders = {facts.programFolder};
+        if (installed) folders.libraryFolders << facts.packageLibraryFolder;
+        return folders;
+    }
+    folders.installed = true;
+    folders.files = facts.userDataFolder;
+    folders.libraryFolders = {facts.programFolder, facts.packageLibraryFolder};
+    for (const QString& name : facts.besideProgram)
+        if (!facts.inUserDataFolder.contains(name)) folders.carryOver << name;
+    return folders;
+}
+
+QString packageLibraryFolder(const QString& programFolder) {
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(MFE_PACKAGE_LIBRARY_FROM_PROGRAM)));
+}
+
+ProgramFolders prepareProgramFolders(const QString& programFilePath, const QString& userDataFolder) {
+    const QFileInfo program(programFilePath);
+    const QStringList names = carriedOverFiles(program.completeBaseName() + QStringLiteral(".ini"));
+
+    ProgramFolderFacts facts;
+    facts.programFolder = program.absolutePath();
+    facts.programFolderWritable = QFileInfo(facts.programFolder).isWritable();
+    facts.packageLibraryFolder = packageLibraryFolder(facts.programFolder);
+    facts.packageLibraryFolderExists = QFileInfo(facts.packageLibraryFolder).isDir();
+    facts.userDataFolder = userDataFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : userDataFolder;
+    facts.besideProgram = presentIn(facts.programFolder, names);
+    facts.inUserDataFolder = presentIn(facts.userDataFolder, names);
+
+    const ProgramFolders folders = chooseProgramFolders(facts);
+    if (folders.installed) {
+        // A folder that cannot be made shows up as the files that cannot be written in it.
+        QDir().mkpath(folders.files);
+        const QDir from(facts.programFolder);
+        const QDir to(folders.files);
+        for (const QString& name : folders.carryOver) copyNewFile(from.filePath(name), to.filePath(name));
+    }
+    return folders;
+}
+
+QString findInFolders(const QStringList& folders, const QString& name) {
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo::exists(path)) return path;
+    }
+    return folders.isEmpty() ? name : QDir(folders.first()).filePath(name);
+}
