@@ -13,14 +13,14 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$wor
 
 for f in "$bindir/mfe-kodra" "$bindir/integrador-emulador" "$bindir/mfe-emulador" \
          "$libdir/libmfe.so" share/applications/mfe-kodra.desktop \
-         share/icons/hicolor/scalable/apps/mfe-kodra.svg lib/systemd/user/integrador-emulador.service \
+         share/icons/hicolor/scalable/apps/mfe-kodra.svg share/systemd/user/integrador-emulador.service \
          share/doc/mfe-kodra/README.md share/doc/mfe-kodra/emulator/README.md; do
     [ -e "$prefix/$f" ] || fail "não instalado: $f"
 done
 [ "$(readlink "$prefix/$libdir/libmfe.so")" = libmfe.so.01.05.00 ] || fail "libmfe.so não aponta para a versão"
 grep -qx "Name=MFE - KODRA" "$prefix/share/applications/mfe-kodra.desktop" || fail "entrada de menu sem nome"
 grep -qx "Exec=mfe-kodra" "$prefix/share/applications/mfe-kodra.desktop" || fail "entrada de menu sem programa"
-grep -qx "ExecStart=$prefix/$bindir/integrador-emulador" "$prefix/lib/systemd/user/integrador-emulador.service" \
+grep -qx "ExecStart=$prefix/$bindir/integrador-emulador" "$prefix/share/systemd/user/integrador-emulador.service" \
     || fail "serviço não aponta para o programa instalado"
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$prefix/share/applications/mfe-kodra.desktop"
@@ -53,4 +53,10 @@ run || fail "segunda partida"
 cat "$work/run.log"
 grep -q "^mensagem:" "$work/run.log" && fail "mensagem na segunda partida"
 grep -qx "status: MFE em operação" "$work/run.log" || fail "sem \"MFE em operação\" na segunda partida"
+# Without the installed library, the failure names the folders where it was looked up.
+rm "$prefix/$libdir"/libmfe.so*
+run && fail "em operação sem a biblioteca"
+cat "$work/run.log"
+grep -qF "se a DLL \"libmfe.so\" está presente em \"$prefix/$bindir\" ou \"$prefix/$libdir\"." "$work/run.log" \
+    || fail "a mensagem não nomeia as pastas onde a biblioteca é procurada"
 echo "instalado e em operação"
