@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# check_install.sh <build folder> <start probe> <bin folder> <package library folder>
+# check_install.sh <build folder> <start probe> <bin folder> <package library folder> <cmake>
 # Installs the build into a temporary prefix, starts the installed program against the installed
 # emulated device (DLL mode) until it shows "MFE em operação", and checks where its files went.
 set -euo pipefail
-build=$1 probe=$2 bindir=$3 libdir=$4
+build=$1 probe=$2 bindir=$3 libdir=$4 cmake=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 fail() { echo "FALHA: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+"$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 
 for f in "$bindir/mfe-kodra" "$bindir/integrador-emulador" "$bindir/mfe-emulador" \
          "$libdir/libmfe.so" share/applications/mfe-kodra.desktop \
