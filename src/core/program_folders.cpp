@@ -40,15 +40,14 @@ QStringList carriedOverFiles(const QString& settingsFileName) {
 ProgramFolders chooseProgramFolders(const ProgramFolderFacts& facts) {
     ProgramFolders folders;
     const bool installed = !facts.programFolderWritable || facts.packageLibraryFolderExists;
-    if (!installed || facts.userDataFolder.isEmpty()) {
+    folders.libraryFolders = {facts.programFolder};
+    if (installed) folders.libraryFolders << facts.packageLibraryFolder;
+    folders.installed = installed && !facts.userDataFolder.isEmpty();
+    if (!folders.installed) {
         folders.files = facts.programFolder;
-        folders.libraryFolders = {facts.programFolder};
-        if (installed) folders.libraryFolders << facts.packageLibraryFolder;
         return folders;
     }
-    folders.installed = true;
     folders.files = facts.userDataFolder;
-    folders.libraryFolders = {facts.programFolder, facts.packageLibraryFolder};
     for (const QString& name : facts.besideProgram)
         if (!facts.inUserDataFolder.contains(name)) folders.carryOver << name;
     return folders;
