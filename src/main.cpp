@@ -10,7 +10,11 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
 
     WidgetPrompter prompter(applicationTitle(programFile));
-    TFAtivacao window(StartOptions{programFile, arguments, &prompter});
+    StartOptions options;
+    options.programFilePath = programFile;
+    options.arguments = arguments;
+    options.prompter = &prompter;
+    TFAtivacao window(options);
     if (!window.started()) return 1;
     prompter.setParent(&window);
     window.show();

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "access_key.h"
-#include "base64.h"
+#include "crypto.h"
 #include "text_utils.h"
+#include "xml_signature.h"
 
 namespace mfe_emu::cfe {
 
@@ -43,35 +44,31 @@ std::int64_t optionalCents(const Node& parent, const char* name, const std::stri
     return text::toCents(decimal(text::trim(n->text), where + "/" + name));
 }
 
-std::string formatQuantity(double q) {
-    const std::int64_t tenThousandths = std::llround(q * 10000.0);
+std::string formatQuantity(std::int64_t tenThousandths) {
     return std::to_string(tenThousandths / 10000) + "." + text::zeroPad(tenThousandths % 10000, 4);
 }
 
-Node signatureBlock(const std::string& signedId, const std::string& content) {
-    Node sig{"Signature", {{"xmlns", "http://www.w3.org/2000/09/xmldsig#"}}, {}, {}};
-    Node& info = sig.add("SignedInfo");
-    info.add("CanonicalizationMethod")
-        .setAttribute("Algorithm", "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-    info.add("SignatureMethod")
-        .setAttribute("Algorithm", "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
-    Node& ref = info.add("Reference");
-    ref.setAttribute("URI", "#" + signedId);
-    Node& transforms = ref.add("Transforms");
-    transforms.add("Transform")
-        .setAttribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
-    transforms.add("Transform").setAttribute("Algorithm", "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-    ref.add("DigestMethod").setAttribute("Algorithm", "http://www.w3.org/2001/04/xmlenc#sha256");
-    ref.add("DigestValue", pseudoSignature(content, 32));
-    sig.add("SignatureValue", pseudoSignature("assinatura:" + content, 256));
-    sig.add("KeyInfo")
-        .add("X509Data")
-        .add("X509Certificate", pseudoSignature("certificado:" + signedId, 900));
-    return sig;
+std::int64_t scaled(const std::string& value, int decimals, const std::string& what) {
+    const auto parsed = text::parseScaled(value, decimals);
+    if (!parsed) throw Rejection{"Rejeicao: valor invalido em " + what + " (" + value + ")"};
+    return *parsed;
 }
 
-std::string document(const Node& root) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml::serialize(root);
+// qCom x vUnCom in cents: "T" truncates, "A" rounds half up.
+std::int64_t productValue(std::int64_t qComTenThousandths, std::int64_t vUnComThousandths, bool truncate) {
+    const std::int64_t product = qComTenThousandths * vUnComThousandths;  // in units of 10^-7
+    constexpr std::int64_t kPerCent = 100000;
+    return truncate ? product / kPerCent : (product + kPerCent / 2) / kPerCent;
+}
+
+// The document with its declaration and the device's signature over infCFe.
+std::string signedDocument(const Node& root, const std::string& id, const Emission& e) {
+    return xml::signEnveloped(xml::serializeDocument(root), id, e.identity);
+}
+
+std::string qrSignature(const Emission& e, const Result& r, const std::string& signAC) {
+    return base64::encode(
+        crypto::signSha256(e.identity.key, qrCodeData(r.key, e.timestamp, r.total, r.customer, signAC)));
 }
 
 Node ideFor(const Emission& e, const std::string& key, const std::string& shCnpj, const std::string& signAC,
@@ -159,13 +156,12 @@ Result sale(const Node& cfe, const Emission& e) {
         if (cProd.empty() || xProd.empty()) throw Rejection{"Rejeicao: codigo ou descricao vazios em " + p};
         if (cfop.size() != 4 || !text::allDigits(cfop)) throw Rejection{"Rejeicao: CFOP invalido em " + p};
         if (indRegra != "A" && indRegra != "T") throw Rejection{"Rejeicao: indRegra invalido em " + p};
-        const double qCom = decimal(qComText, p + "/qCom");
-        const double vUnCom = decimal(vUnComText, p + "/vUnCom");
+        const std::int64_t qCom = scaled(qComText, 4, p + "/qCom");
+        const std::int64_t vUnCom = scaled(vUnComText, 3, p + "/vUnCom");
         if (qCom <= 0) throw Rejection{"Rejeicao: quantidade deve ser maior que zero em " + p};
-        if (vUnCom < 0) throw Rejection{"Rejeicao: valor unitario negativo em " + p};
         const Node& impostoIn = requiredNode(det, "imposto", where);
 
-        const std::int64_t vProd = text::toCents(qCom * vUnCom);
+        const std::int64_t vProd = productValue(qCom, vUnCom, indRegra == "T");
         const std::int64_t vDesc = optionalCents(prod, "vDesc", p);
         const std::int64_t vOutro = optionalCents(prod, "vOutro", p);
         const std::int64_t vItem = vProd - vDesc + vOutro;
@@ -260,7 +256,7 @@ Result sale(const Node& cfe, const Emission& e) {
     r.key = makeKey(e);
     r.total = text::formatCents(vCFe);
     r.customer = customer;
-    r.qrSignature = pseudoSignature(r.key + "|" + e.timestamp + "|" + r.total + "|" + customer, 256);
+    r.qrSignature = qrSignature(e, r, signAC);
 
     Node root{"CFe", {}, {}, {}};
     Node& infOut = root.add("infCFe");
@@ -276,12 +272,14 @@ Result sale(const Node& cfe, const Emission& e) {
     emit.add("CNPJ", emitCnpj);
     emit.add("xNome", "CONTRIBUINTE " + emitCnpj + " (MFE EMULADO)");
     emit.add("xFant", "LOJA DE TREINAMENTO");
+    // The address is the activation's state capital: the emulated taxpayer has no other.
+    const text::Uf* uf = text::uf(e.state.cUF);
     Node& ender = emit.add("enderEmit");
     ender.add("xLgr", "AVENIDA DA INTEGRAÇÃO");
     ender.add("nro", "1000");
     ender.add("xBairro", "CENTRO");
-    ender.add("xMun", "FORTALEZA");
-    ender.add("CEP", "60000000");
+    ender.add("xMun", uf ? uf->capital : "");
+    ender.add("CEP", uf ? uf->cep : "");
     emit.add("IE", ie);
     if (const Node* n = emitIn.child("IM")) emit.add("IM", n->text);
     emit.add("cRegTrib", "3");
@@ -308,9 +306,7 @@ Result sale(const Node& cfe, const Emission& e) {
     infOut.children.push_back(std::move(pgto));
     if (const Node* adic = inf.child("infAdic")) infOut.children.push_back(*adic);
 
-    const std::string signedPart = xml::serialize(infOut);
-    root.children.push_back(signatureBlock("CFe" + r.key, signedPart));
-    r.xml = document(root);
+    r.xml = signedDocument(root, "CFe" + r.key, e);
     r.ok = true;
     return r;
 }
@@ -329,7 +325,7 @@ Result cancellation(const Node& saleCfe, const Node& cancInf, const Emission& e)
     r.total = saleInf.child("total") ? saleInf.child("total")->childText("vCFe") : std::string();
     if (const Node* dest = saleInf.child("dest"))
         r.customer = dest->child("CNPJ") ? dest->childText("CNPJ") : dest->childText("CPF");
-    r.qrSignature = pseudoSignature(r.key + "|" + e.timestamp + "|" + r.total + "|" + r.customer, 256);
+    r.qrSignature = qrSignature(e, r, signAC);
 
     const std::string* saleId = saleInf.attribute("Id");
     Node root{"CFeCanc", {}, {}, {}};
@@ -348,9 +344,7 @@ Result cancellation(const Node& saleCfe, const Node& cancInf, const Emission& e)
     if (const Node* adic = cancInf.child("infAdic"); adic && !adic->children.empty())
         inf.children.push_back(*adic);
 
-    const std::string signedPart = xml::serialize(inf);
-    root.children.push_back(signatureBlock("CFe" + r.key, signedPart));
-    r.xml = document(root);
+    r.xml = signedDocument(root, "CFe" + r.key, e);
     r.ok = true;
     return r;
 }
@@ -382,22 +376,9 @@ Result buildCancellation(const xml::Node& saleCfe, const xml::Node& cancellation
     }
 }
 
-std::string pseudoSignature(std::string_view data, std::size_t bytes) {
-    // FNV-1a seeded xorshift: the same data always gives the same bytes.
-    std::uint64_t h = 1469598103934665603ULL;
-    for (const char c : data) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    std::string out;
-    out.reserve(bytes);
-    for (std::size_t i = 0; i < bytes; ++i) {
-        h ^= h << 13;
-        h ^= h >> 7;
-        h ^= h << 17;
-        out += char(h & 0xFF);
-    }
-    return base64::encode(out);
+std::string qrCodeData(const std::string& key, const std::string& timestamp, const std::string& total,
+                       const std::string& customer, const std::string& signAC) {
+    return key + timestamp + total + customer + signAC;
 }
 
 }  // namespace mfe_emu::cfe

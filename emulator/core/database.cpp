@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform.h"
+
 namespace mfe_emu {
 
 namespace {
 
 constexpr int kKeptSessions = 200;
 constexpr int kKeptLogLines = 5000;
+// A real device keeps its log in a fixed memory; the oldest lines go first.
+constexpr std::int64_t kKeptLogBytes = 512 * 1024;
 constexpr int kBusyTimeoutMs = 15000;
 
 class Statement {
@@ -60,6 +64,9 @@ Database::Database(const std::string& path) : path_(path) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
+    // The state holds the activation code and network passwords; SQLite gives its write-ahead log
+    // the database file's mode.
+    if (path != ":memory:" && !path.empty()) platform::makeOwnerOnlyFile(path);
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -169,6 +176,13 @@ void Database::appendLog(const LogLine& line) {
     Statement prune(db_, "DELETE FROM log WHERE id <= (SELECT MAX(id) FROM log) - ?1");
     prune.bind(1, std::int64_t(kKeptLogLines));
     prune.step();
+    // Each line as ExtrairLogs writes it: date, "|SAT|", kind, "|", text and the line end.
+    Statement bound(db_,
+                    "DELETE FROM log WHERE id IN (SELECT id FROM (SELECT id, SUM(length(quando) + "
+                    "length(tipo) + length(texto) + 7) OVER (ORDER BY id DESC) AS kept FROM log) "
+                    "WHERE kept > ?1)");
+    bound.bind(1, kKeptLogBytes);
+    bound.step();
 }
 
 std::vector<LogLine> Database::log() {

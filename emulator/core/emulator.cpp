@@ -15,55 +15,12 @@ namespace mfe_emu {
 
 namespace {
 
-using K = ArgKind;
-constexpr ParamInfo kCodigo[] = {{"codigoDeAtivacao", K::Text}};
-constexpr ParamInfo kCertificado[] = {{"codigoDeAtivacao", K::Text}, {"certificado", K::Text}};
-constexpr ParamInfo kVenda[] = {{"codigoDeAtivacao", K::Text}, {"dadosVenda", K::XmlText}};
-constexpr ParamInfo kCancelamento[] = {
-    {"codigoDeAtivacao", K::Text}, {"chave", K::Text}, {"dadosCancelamento", K::XmlText}};
-constexpr ParamInfo kNumeroSessao[] = {{"codigoDeAtivacao", K::Text}, {"cNumeroDeSessao", K::Integer}};
-constexpr ParamInfo kAssinatura[] = {
-    {"codigoDeAtivacao", K::Text}, {"cnpjValue", K::Text}, {"assinaturaCNPJs", K::Text}};
-constexpr ParamInfo kTrocaCodigo[] = {{"codigoDeAtivacao", K::Text},
-                                      {"opcao", K::Integer},
-                                      {"novoCodigo", K::Text},
-                                      {"confNovoCodigo", K::Text}};
-constexpr ParamInfo kRede[] = {{"codigoDeAtivacao", K::Text}, {"dadosConfiguracao", K::XmlText}};
-constexpr ParamInfo kAtivacao[] = {
-    {"subComando", K::Integer}, {"codigoDeAtivacao", K::Text}, {"CNPJ", K::Text}, {"cUF", K::Integer}};
-
 using F = Function;
-// clang-format off
-const FunctionInfo kFunctions[] = {
-    {F::AtivarSAT, "AtivarSAT", "AtivarSAT", "04", false, kAtivacao},
-    {F::ComunicarCertificadoICPBRASIL, "ComunicarCertificadoICPBRASIL", nullptr, "05", false, kCertificado},
-    {F::EnviarDadosVenda, "EnviarDadosVenda", "EnviarDadosVenda", "06", true, kVenda},
-    {F::CancelarUltimaVenda, "CancelarUltimaVenda", "CancelarUltimaVenda", "07", true, kCancelamento},
-    {F::ConsultarSAT, "ConsultarSAT", "ConsultarMFe", "08", false, {}},
-    {F::TesteFimAFim, "TesteFimAFim", "TesteFimAFim", "09", false, kVenda},
-    {F::ConsultarStatusOperacional, "ConsultarStatusOperacional", "ConsultarStatusOperacional", "10", false, kCodigo},
-    {F::ConsultarNumeroSessao, "ConsultarNumeroSessao", "ConsultarNumeroSessao", "11", false, kNumeroSessao},
-    {F::AssociarAssinatura, "AssociarAssinatura", "AssociarAssinatura", "13", false, kAssinatura},
-    {F::AtualizarSoftwareSAT, "AtualizarSoftwareSAT", "AtualizarSoftwareSAT", "14", false, kCodigo},
-    {F::ExtrairLogs, "ExtrairLogs", "ExtrairLogs", "15", false, kCodigo},
-    {F::BloquearSAT, "BloquearSAT", "BloquearSAT", "16", false, kCodigo},
-    {F::DesbloquearSAT, "DesbloquearSAT", "DesbloquearSAT", "17", false, kCodigo},
-    {F::TrocarCodigoDeAtivacao, "TrocarCodigoDeAtivacao", "TrocarCodigoDeAtivacao", "18", false, kTrocaCodigo},
-    {F::ConfigurarInterfaceDeRede, "ConfigurarInterfaceDeRede", "ConfigurarInterfaceDeRede", "12", false, kRede},
-    {F::ConfigurarInterfaceDeRedeMFE, "ConfigurarInterfaceDeRedeMFE", "ConfigurarInterfaceDeRedeMFE", "12", false, kRede},
-    {F::ConsultarStatusOperacionalMFE, "ConsultarStatusOperacionalMFE", "ConsultarStatusOperacionalMFE", "10", false, kCodigo},
-};
-// clang-format on
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read-only use
-    return value ? std::string(value) : std::string();
-}
 
 // MFE_EMULADOR_FALHA overrides the stored fault mode: "ocupado", "mudo", "truncada",
 // "malformada", "nenhuma" and "atraso=<ms>", separated by commas.
 void applyFaultOverride(Fault& fault, int& delayMs) {
-    const std::string value = env("MFE_EMULADOR_FALHA");
+    const std::string value = platform::env("MFE_EMULADOR_FALHA");
     if (value.empty()) return;
     fault = Fault::None;
     delayMs = 0;
@@ -79,7 +36,7 @@ void applyFaultOverride(Fault& fault, int& delayMs) {
 
 std::string busyText(const FunctionInfo& info, std::int32_t session) {
     return detail::sessionField(session) + "|" + info.codePrefix + "098|" +
-           (info.busyWithCccc ? "0000|" : "") + "SAT em processamento. Tente novamente.||";
+           (info.busyTextWithCccc ? "0000|" : "") + "SAT em processamento. Tente novamente.||";
 }
 
 std::string dispatch(Function f, detail::Context& c) {
@@ -119,6 +76,8 @@ std::string dispatch(Function f, detail::Context& c) {
             return configurarRede(c, true);
         case F::ConsultarStatusOperacionalMFE:
             return statusMfe(c);
+        case F::ConsultarUltimaSessaoFiscal:
+            return consultarUltimaSessaoFiscal(c);
     }
     return {};
 }
@@ -126,23 +85,21 @@ std::string dispatch(Function f, detail::Context& c) {
 }  // namespace
 
 std::span<const FunctionInfo> functions() {
-    return kFunctions;
+    return mfe_table::kFunctions;
 }
 
 const FunctionInfo& functionInfo(Function function) {
-    for (const FunctionInfo& info : kFunctions)
-        if (info.function == function) return info;
-    return kFunctions[0];
+    return mfe_table::entry(function);
 }
 
 const FunctionInfo* findIntegradorMethod(std::string_view method) {
-    for (const FunctionInfo& info : kFunctions)
+    for (const FunctionInfo& info : mfe_table::kFunctions)
         if (info.integradorMethod && method == info.integradorMethod) return &info;
     return nullptr;
 }
 
 std::string defaultDatabasePath() {
-    const std::string overridden = env("MFE_EMULADOR_DB");
+    const std::string overridden = platform::env("MFE_EMULADOR_DB");
     if (!overridden.empty()) return overridden;
 #ifdef _WIN32
     return platform::userDataFolder() + "\\device.sqlite";
@@ -210,7 +167,8 @@ Reply Emulator::call(Function function, std::int32_t numeroSessao, const std::ve
         detail::Context context{*db_, state, numeroSessao, clock_(), args};
         std::string response = dispatch(function, context);
         // A session lookup answers with another session's response; it is not itself worth keeping.
-        if (function != Function::ConsultarNumeroSessao) db_->storeSession(numeroSessao, response);
+        if (function != Function::ConsultarNumeroSessao && function != Function::ConsultarUltimaSessaoFiscal)
+            db_->storeSession(numeroSessao, response);
         db_->saveState(state.toMap());
         transaction.commit();
 
@@ -263,6 +221,17 @@ void Emulator::setBlockState(int blockState) {
     transaction.commit();
 }
 
+std::string Emulator::certificate() {
+    Transaction transaction(*db_);
+    DeviceState state = DeviceState::fromMap(db_->loadState());
+    const std::vector<Arg> noArgs;
+    detail::Context context{*db_, state, 0, clock_(), noArgs};
+    const std::string pem = context.identity().certificate;
+    db_->saveState(state.toMap());
+    transaction.commit();
+    return pem;
+}
+
 std::vector<std::string> Emulator::logLines() {
     std::vector<std::string> lines;
     for (const LogLine& l : db_->log()) lines.push_back(l.when + "|SAT|" + l.kind + "|" + l.text);
@@ -293,23 +262,10 @@ std::string Context::date() const {
     return timestamp().substr(0, 8);
 }
 
-void Context::log(const std::string& line, bool error) const {
-    db.appendLog({timestamp(), error ? "erro" : "info", line});
-}
-
-std::uint32_t Context::random(std::uint32_t range) const {
-    thread_local std::mt19937 generator{std::random_device{}() ^
-                                        static_cast<std::uint32_t>(std::time(nullptr))};
-    return range == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, range - 1)(generator);
-}
-
-std::string sessionField(std::int32_t session) {
-    return text::zeroPad(session, 6);
-}
-
 namespace {
 
-// Messages may quote what the caller sent; a separator or a line break there would move fields.
+// Messages may quote what the caller sent; a separator or a line break there would move fields
+// (or, in the log, start a line that looks like the device's own).
 std::string clean(const std::string& message) {
     std::string out = message;
     for (char& ch : out) {
@@ -319,7 +275,44 @@ std::string clean(const std::string& message) {
     return out;
 }
 
+// A log line quotes at most this much: enough for any message with its values, never a whole
+// document someone sent.
+constexpr std::size_t kMaxLogTextBytes = 400;
+
+// Cut to the limit without splitting a UTF-8 sequence, marked with "...".
+std::string cutForLog(std::string text) {
+    if (text.size() <= kMaxLogTextBytes) return text;
+    std::size_t end = kMaxLogTextBytes - 3;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text + "...";
+}
+
 }  // namespace
+
+void Context::log(const std::string& line, bool error) const {
+    db.appendLog({timestamp(), error ? "erro" : "info", cutForLog(clean(line))});
+}
+
+std::uint32_t Context::random(std::uint32_t range) const {
+    thread_local std::mt19937 generator{std::random_device{}() ^
+                                        static_cast<std::uint32_t>(std::time(nullptr))};
+    return range == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, range - 1)(generator);
+}
+
+crypto::Identity Context::identity() {
+    if (state.deviceKey.empty() || state.deviceCertificate.empty()) {
+        crypto::Identity made = crypto::newIdentity(state.serialNumber, now);
+        state.deviceKey = made.key;
+        state.deviceCertificate = made.certificate;
+        log("Par de chaves e certificado do equipamento gerados");
+    }
+    return {state.deviceKey, state.deviceCertificate};
+}
+
+std::string sessionField(std::int32_t session) {
+    return text::zeroPad(session, 6);
+}
 
 std::string reply5(const Context& c, const std::string& code, const std::string& message) {
     return sessionField(c.session) + "|" + code + "|" + clean(message) + "||";

@@ -10,48 +10,19 @@
 #include <variant>
 #include <vector>
 
+#include "mfe_function_table.h"
 #include "state.h"
 
 // The emulated MFE: one device whose memory lives in a SQLite file, reached through the driver
 // library and the Integrador service alike. Standard C++ and SQLite only.
 namespace mfe_emu {
 
-enum class Function {
-    AtivarSAT,
-    ComunicarCertificadoICPBRASIL,
-    EnviarDadosVenda,
-    CancelarUltimaVenda,
-    ConsultarSAT,
-    TesteFimAFim,
-    ConsultarStatusOperacional,
-    ConsultarNumeroSessao,
-    AssociarAssinatura,
-    AtualizarSoftwareSAT,
-    ExtrairLogs,
-    BloquearSAT,
-    DesbloquearSAT,
-    TrocarCodigoDeAtivacao,
-    ConfigurarInterfaceDeRede,
-    ConfigurarInterfaceDeRedeMFE,
-    ConsultarStatusOperacionalMFE,
-};
+using Function = mfe_table::Function;
+using ParamKind = mfe_table::ParamKind;
+using ParamInfo = mfe_table::Param;
+using FunctionInfo = mfe_table::Entry;
 
-enum class ArgKind { Integer, Text, XmlText };
-
-struct ParamInfo {
-    const char* name;
-    ArgKind kind;
-};
-
-struct FunctionInfo {
-    Function function;
-    const char* name;                   // exported symbol
-    const char* integradorMethod;       // null when the Integrador does not offer it
-    const char* codePrefix;             // "04" for AtivarSAT
-    bool busyWithCccc;                  // sale and cancellation answers carry "0000" before the message
-    std::span<const ParamInfo> params;  // after numeroSessao
-};
-
+// The functions the driver library exports, the program's seventeen and those it does not call.
 std::span<const FunctionInfo> functions();
 const FunctionInfo& functionInfo(Function function);
 const FunctionInfo* findIntegradorMethod(std::string_view method);
@@ -88,7 +59,9 @@ public:
     void setBlockState(int blockState);
     // Stored hashed; false (and nothing changed) when the code is not 8 to 32 characters.
     bool setEmergencyCode(const std::string& code);
-    std::vector<std::string> logLines();  // "AAAAMMDDhhmmss|SAT|info|text"
+    std::vector<std::string> logLines();
+    // The device's certificate in PEM, which verifies what it signs; made now when it has none yet.
+    std::string certificate();  // "AAAAMMDDhhmmss|SAT|info|text"
 
     // Tests replace the clock to reach deadlines without waiting.
     void setClock(std::function<std::time_t()> clock);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "crypto.h"
 #include "database.h"
 #include "emulator.h"
 #include "state.h"
@@ -26,6 +27,8 @@ struct Context {
     std::string date() const;       // AAAAMMDD
     void log(const std::string& text, bool error = false) const;
     std::uint32_t random(std::uint32_t range) const;
+    // The device's key and certificate, made now when it has none yet.
+    crypto::Identity identity();
 };
 
 // "session|code|message|cod|mensagemSEFAZ" and the longer layouts built on it.
@@ -53,6 +56,7 @@ std::string consultarSAT(Context& c);
 std::string statusSat(Context& c);
 std::string statusMfe(Context& c);
 std::string consultarNumeroSessao(Context& c);
+std::string consultarUltimaSessaoFiscal(Context& c);
 std::string extrairLogs(Context& c);
 
 std::string configurarRede(Context& c, bool mfe);

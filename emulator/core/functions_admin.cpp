@@ -1,6 +1,6 @@
 // Activation, certificate, association, block, unblock, code change and software update.
 
-#include "base64.h"
+#include "crypto.h"
 #include "functions.h"
 #include "text_utils.h"
 
@@ -10,16 +10,10 @@ namespace {
 
 constexpr std::size_t kSignatureLength = 344;
 
-// A certificate request in PEM, Base64-encoded as the device hands it over.
-std::string makeCsr(const Context& c) {
-    std::string body =
-        "MFE KODRA CSR|" + c.state.serialNumber + "|" + c.state.taxpayerCnpj + "|" + c.timestamp();
-    while (body.size() < 180) body += char('A' + c.random(26));
-    const std::string der = base64::encode(body);
-    std::string pem = "-----BEGIN CERTIFICATE REQUEST-----\n";
-    for (std::size_t i = 0; i < der.size(); i += 64) pem += der.substr(i, 64) + "\n";
-    pem += "-----END CERTIFICATE REQUEST-----\n";
-    return base64::encode(pem);
+// A certificate request in PEM for the device's key, Base64-encoded as the device hands it over.
+std::string makeCsr(Context& c) {
+    return base64::encode(
+        crypto::certificateRequest(c.identity().key, c.state.serialNumber, c.state.taxpayerCnpj));
 }
 
 bool isBase64Text(const std::string& s) {
@@ -82,9 +76,13 @@ std::string comunicarCertificado(Context& c) {
     DeviceState& s = c.state;
     if (!s.activated && !s.awaitingCertificate) return reply5(c, "05099", "SAT ainda nao ativado");
     if (!s.activationCodeIs(code)) return reply5(c, "05001", "Codigo de ativacao invalido");
-    const bool pem = certificate.find("BEGIN CERTIFICATE") != std::string::npos;
-    if (!pem && (!isBase64Text(certificate) || !base64::decode(certificate)))
+    // Only a certificate for the key of the device's own request is taken.
+    const std::string issued = crypto::certificateForKey(certificate, c.identity().key);
+    if (issued.empty()) {
+        c.log("Certificado ICP-Brasil recusado: nao corresponde a chave do equipamento", true);
         return reply5(c, "05003", "Certificado invalido");
+    }
+    s.deviceCertificate = issued;
     s.activated = true;
     s.awaitingCertificate = false;
     s.lastContact = c.timestamp();

@@ -3,7 +3,7 @@
 #include "functions.h"
 #include "network.h"
 #include "text_utils.h"
-#include "xml_lite.h"
+#include "xml_tree.h"
 
 namespace mfe_emu::detail {
 

@@ -1,6 +1,6 @@
 // Device query, operational status in both layouts, session lookup and log extraction.
 
-#include "base64.h"
+#include "crypto.h"
 #include "functions.h"
 #include "network.h"
 #include "text_utils.h"
@@ -21,17 +21,14 @@ std::string macFromSerial(const std::string& serial, const char* prefix) {
     return std::string(prefix) + d.substr(0, 2) + ":" + d.substr(2, 2) + ":" + d.substr(4, 2);
 }
 
-std::string certificateExpiry(const std::string& activationDate) {
-    if (activationDate.size() != 8) return {};
-    return std::to_string(std::stoi(activationDate.substr(0, 4)) + 5) + activationDate.substr(4);
-}
-
 std::string memoryUsed(const DeviceState& s) {
     return std::to_string(64 + s.lastCfeNumber * 4) + " KBytes";
 }
 
 // Fields 5 to 27, shared by both layouts.
-std::vector<std::string> commonStatus(const Context& c) {
+// A device out of the factory already has its certificate, so the dates are there before activation.
+std::vector<std::string> commonStatus(Context& c) {
+    const crypto::Validity validity = crypto::certificateValidity(c.identity().certificate);
     const DeviceState& s = c.state;
     const network::Lan lan = network::currentLan(s);
     return {s.serialNumber,
@@ -54,8 +51,8 @@ std::vector<std::string> commonStatus(const Context& c) {
             s.lastKey.empty() ? kNoKey : s.lastKey,
             s.lastCfeTime,
             s.lastContact.empty() ? c.timestamp() : s.lastContact,
-            s.activationDate,
-            certificateExpiry(s.activationDate),
+            validity.from,
+            validity.to,
             std::to_string(s.blockState)};
 }
 
@@ -148,6 +145,15 @@ std::string consultarNumeroSessao(Context& c) {
     if (!codeAccepted(c, c.text(0))) return reply5(c, "11001", "Codigo de ativacao invalido");
     if (const auto stored = c.db.sessionResponse(wanted)) return *stored;
     return reply5(c, "11003", "Sessao nao existe");
+}
+
+// The stored answer of the last sale or cancellation, whatever its outcome.
+std::string consultarUltimaSessaoFiscal(Context& c) {
+    if (!c.state.activated) return reply5(c, "19002", "SAT ainda nao ativado");
+    if (!codeAccepted(c, c.text(0))) return reply5(c, "19001", "Codigo de ativacao invalido");
+    if (c.state.lastFiscalSession != 0)
+        if (const auto stored = c.db.sessionResponse(c.state.lastFiscalSession)) return *stored;
+    return reply5(c, "19003", "Nao existe sessao fiscal");
 }
 
 std::string extrairLogs(Context& c) {

@@ -1,11 +1,11 @@
 // Sale, cancellation of the last sale and the end-to-end test.
 
 #include "access_key.h"
-#include "base64.h"
 #include "cfe_builder.h"
+#include "crypto.h"
 #include "functions.h"
 #include "text_utils.h"
-#include "xml_lite.h"
+#include "xml_tree.h"
 
 namespace mfe_emu::detail {
 
@@ -47,6 +47,7 @@ std::string enviarDadosVenda(Context& c) {
     const std::string code = c.text(0);
     const std::string data = c.text(1);
     DeviceState& s = c.state;
+    s.lastFiscalSession = c.session;
     if (!s.activated) return reply6(c, "06002", "0000", "SAT ainda nao ativado");
     if (!codeAccepted(c, code)) return reply6(c, "06001", "0000", "Codigo de ativacao invalido");
     switch (s.blockState) {
@@ -84,8 +85,9 @@ std::string enviarDadosVenda(Context& c) {
     }
 
     const int number = nextNumber(s);
+    const crypto::Identity identity = c.identity();
     const cfe::Result doc =
-        cfe::buildSale(*cfeNode, {s, c.timestamp(), number, static_cast<int>(c.random(1000000))});
+        cfe::buildSale(*cfeNode, {s, c.timestamp(), number, static_cast<int>(c.random(1000000)), identity});
     if (!doc.ok) {
         c.log("Venda rejeitada: " + doc.rejection, true);
         return reply6(c, "06010", kRejectionCccc, "Erro de validacao do conteudo: " + doc.rejection);
@@ -104,6 +106,7 @@ std::string cancelarUltimaVenda(Context& c) {
     const std::string key = stripPrefix(c.text(1));
     const std::string data = c.text(2);
     DeviceState& s = c.state;
+    s.lastFiscalSession = c.session;
     if (!codeAccepted(c, code)) return reply6(c, "07001", "0000", "Codigo de ativacao invalido");
     switch (s.blockState) {
         case kBlockedByTaxpayer:
@@ -145,8 +148,9 @@ std::string cancelarUltimaVenda(Context& c) {
     const xml::ParseResult sale = xml::parse(s.lastSaleXml);
     if (!sale.root) return reply6(c, "07099", "0000", "Erro desconhecido: CF-e da venda ilegivel na memoria");
     const int number = nextNumber(s);
+    const crypto::Identity identity = c.identity();
     const cfe::Result doc = cfe::buildCancellation(
-        *sale.root, *inf, {s, c.timestamp(), number, static_cast<int>(c.random(1000000))});
+        *sale.root, *inf, {s, c.timestamp(), number, static_cast<int>(c.random(1000000)), identity});
     if (!doc.ok) return reply6(c, "07007", kRejectionCccc, "Erro de validacao do conteudo: " + doc.rejection);
     recordDocument(c, doc, number);
     c.log("CF-e de cancelamento " + text::zeroPad(number, 6) + " emitido: cancela a chave " + key);
@@ -172,8 +176,9 @@ std::string testeFimAFim(Context& c) {
     if (!cfeNode) return reply5(c, "09099", "Erro de validacao do conteudo: elemento CFe ausente");
     // A test does not consume a CF-e number: it is signed with the next one and not kept.
     const int number = nextNumber(s);
+    const crypto::Identity identity = c.identity();
     const cfe::Result doc =
-        cfe::buildSale(*cfeNode, {s, c.timestamp(), number, static_cast<int>(c.random(1000000))});
+        cfe::buildSale(*cfeNode, {s, c.timestamp(), number, static_cast<int>(c.random(1000000)), identity});
     if (!doc.ok) {
         c.log("Teste fim-a-fim rejeitado: " + doc.rejection, true);
         return reply5(c, "09099", "Erro de validacao do conteudo: " + doc.rejection);

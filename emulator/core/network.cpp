@@ -101,6 +101,23 @@ std::string escaped(const std::string& configXml) {
     return out;
 }
 
+std::string withoutSecrets(const std::string& configXml) {
+    std::string out = configXml;
+    for (const std::string name : {"senha", "proxy_senha", "codigo"}) {
+        const std::string open = "<" + name + ">";
+        const std::string close = "</" + name + ">";
+        std::size_t at = 0;
+        while ((at = out.find(open, at)) != std::string::npos) {
+            const std::size_t start = at + open.size();
+            const std::size_t end = out.find(close, start);
+            if (end == std::string::npos) break;
+            if (end > start) out.replace(start, end - start, "***");
+            at = start;
+        }
+    }
+    return out;
+}
+
 std::string factoryConfig() {
     return "<?xml version=\"1.0\" "
            "encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "state.h"
-#include "xml_lite.h"
+#include "xml_tree.h"
 
 // Reading the network configurations the device keeps.
 namespace mfe_emu::network {
@@ -22,6 +22,10 @@ Lan currentLan(const DeviceState& state);
 
 // The configuration as the MFE status carries it: quotes and backslashes escaped with a backslash.
 std::string escaped(const std::string& configXml);
+
+// The configuration as a person may see it: the values of the password elements (senha,
+// proxy_senha, the Wi-Fi codigo) replaced by "***".
+std::string withoutSecrets(const std::string& configXml);
 
 // The factory configuration reported while none has been sent.
 std::string factoryConfig();

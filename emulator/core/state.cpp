@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "sha256.h"
+#include "crypto.h"
 
 namespace mfe_emu {
 
@@ -71,7 +71,7 @@ std::string fromHex(const std::string& text) {
 }
 
 std::string saltedHash(const std::string& salt, const std::string& code) {
-    return sha256::hex(sha256::hash(salt + code));
+    return crypto::sha256Hex(salt + code);
 }
 
 // Looks at every character whatever the others are.
@@ -164,6 +164,9 @@ DeviceState DeviceState::fromMap(const std::map<std::string, std::string>& m) {
     s.lastSaleTotal = get(m, "venda_total");
     s.lastSaleEpoch = getInt(m, "venda_epoch");
     s.updates = getInt(m, "atualizacoes");
+    s.lastFiscalSession = static_cast<std::int32_t>(getInt(m, "ultima_sessao_fiscal"));
+    s.deviceKey = get(m, "chave_privada");
+    s.deviceCertificate = get(m, "certificado");
     Fault f = Fault::None;
     faultFromName(get(m, "falha", "nenhuma"), f);
     s.fault = f;
@@ -198,6 +201,9 @@ std::map<std::string, std::string> DeviceState::toMap() const {
     m["venda_total"] = lastSaleTotal;
     m["venda_epoch"] = std::to_string(lastSaleEpoch);
     m["atualizacoes"] = std::to_string(updates);
+    m["ultima_sessao_fiscal"] = std::to_string(lastFiscalSession);
+    m["chave_privada"] = deviceKey;
+    m["certificado"] = deviceCertificate;
     m["falha"] = faultName(fault);
     m["atraso_ms"] = std::to_string(delayMs);
     return m;

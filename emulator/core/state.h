@@ -68,7 +68,13 @@ struct DeviceState {
     std::string lastSaleTotal;
     std::int64_t lastSaleEpoch = 0;
 
-    std::int64_t updates = 0;  // basic software updates done
+    std::int64_t updates = 0;            // basic software updates done
+    std::int32_t lastFiscalSession = 0;  // session of the last sale or cancellation, 0 before any
+
+    // The device's own RSA key and certificate (PEM), made at first use; the certificate is the one
+    // ComunicarCertificadoICPBRASIL installed, once there is one.
+    std::string deviceKey;
+    std::string deviceCertificate;
 
     Fault fault = Fault::None;
     int delayMs = 0;

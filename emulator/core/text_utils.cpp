@@ -43,65 +43,38 @@ bool isCpf(std::string_view d) {
            checkDigit(d.substr(0, 10), 11, false) == d[10] - '0';
 }
 
+namespace {
+
+// clang-format off
+constexpr Uf kUfs[] = {
+    {11, "RO", "PORTO VELHO", "76801000"},    {12, "AC", "RIO BRANCO", "69900000"},
+    {13, "AM", "MANAUS", "69005000"},         {14, "RR", "BOA VISTA", "69301000"},
+    {15, "PA", "BELEM", "66010000"},          {16, "AP", "MACAPA", "68900000"},
+    {17, "TO", "PALMAS", "77001000"},         {21, "MA", "SAO LUIS", "65010000"},
+    {22, "PI", "TERESINA", "64000000"},       {23, "CE", "FORTALEZA", "60010000"},
+    {24, "RN", "NATAL", "59010000"},          {25, "PB", "JOAO PESSOA", "58010000"},
+    {26, "PE", "RECIFE", "50010000"},         {27, "AL", "MACEIO", "57020000"},
+    {28, "SE", "ARACAJU", "49010000"},        {29, "BA", "SALVADOR", "40010000"},
+    {31, "MG", "BELO HORIZONTE", "30110000"}, {32, "ES", "VITORIA", "29010000"},
+    {33, "RJ", "RIO DE JANEIRO", "20010000"}, {35, "SP", "SAO PAULO", "01001000"},
+    {41, "PR", "CURITIBA", "80010000"},       {42, "SC", "FLORIANOPOLIS", "88010000"},
+    {43, "RS", "PORTO ALEGRE", "90010000"},   {50, "MS", "CAMPO GRANDE", "79002000"},
+    {51, "MT", "CUIABA", "78005000"},         {52, "GO", "GOIANIA", "74003000"},
+    {53, "DF", "BRASILIA", "70040000"},
+};
+// clang-format on
+
+}  // namespace
+
+const Uf* uf(int code) {
+    for (const Uf& u : kUfs)
+        if (u.code == code) return &u;
+    return nullptr;
+}
+
 std::string ufAbbreviation(int code) {
-    switch (code) {
-        case 11:
-            return "RO";
-        case 12:
-            return "AC";
-        case 13:
-            return "AM";
-        case 14:
-            return "RR";
-        case 15:
-            return "PA";
-        case 16:
-            return "AP";
-        case 17:
-            return "TO";
-        case 21:
-            return "MA";
-        case 22:
-            return "PI";
-        case 23:
-            return "CE";
-        case 24:
-            return "RN";
-        case 25:
-            return "PB";
-        case 26:
-            return "PE";
-        case 27:
-            return "AL";
-        case 28:
-            return "SE";
-        case 29:
-            return "BA";
-        case 31:
-            return "MG";
-        case 32:
-            return "ES";
-        case 33:
-            return "RJ";
-        case 35:
-            return "SP";
-        case 41:
-            return "PR";
-        case 42:
-            return "SC";
-        case 43:
-            return "RS";
-        case 50:
-            return "MS";
-        case 51:
-            return "MT";
-        case 52:
-            return "GO";
-        case 53:
-            return "DF";
-        default:
-            return {};
-    }
+    const Uf* u = uf(code);
+    return u ? u->abbreviation : std::string();
 }
 
 bool isValidUtf8(std::string_view s) {
@@ -182,6 +155,20 @@ std::optional<double> parseDecimal(std::string_view s) {
     }
     if (!digit) return std::nullopt;
     return std::strtod(t.c_str(), nullptr);
+}
+
+std::optional<std::int64_t> parseScaled(std::string_view s, int decimals) {
+    const std::string t = trim(s);
+    const std::size_t dot = t.find('.');
+    const std::string whole = t.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? std::string() : t.substr(dot + 1);
+    if (whole.empty() || whole.size() > 12 || !allDigits(whole) || !allDigits(fraction) ||
+        fraction.size() > static_cast<std::size_t>(decimals))
+        return std::nullopt;
+    std::int64_t value = std::stoll(whole);
+    for (int i = 0; i < decimals; ++i)
+        value = value * 10 + (static_cast<std::size_t>(i) < fraction.size() ? fraction[i] - '0' : 0);
+    return value;
 }
 
 std::int64_t toCents(double value) {

@@ -12,8 +12,20 @@ namespace mfe_emu::text {
 bool allDigits(std::string_view s);
 bool isCnpj(std::string_view digits);  // 14 digits, not all equal, both check digits right
 bool isCpf(std::string_view digits);   // 11 digits, not all equal, both check digits right
+// A state by its IBGE code, with the capital and a postal code there; null for an unknown code.
+struct Uf {
+    int code;
+    const char* abbreviation;
+    const char* capital;
+    const char* cep;
+};
+const Uf* uf(int ibgeCode);
 // Abbreviation of an IBGE state code ("23" -> "CE"), or empty for an unknown code.
 std::string ufAbbreviation(int ibgeCode);
+
+// A decimal text ("3", "1.333") as an integer in units of 10^-decimals; nothing when it is not a
+// plain non-negative decimal or carries more decimals.
+std::optional<std::int64_t> parseScaled(std::string_view s, int decimals);
 
 bool isValidUtf8(std::string_view bytes);
 // Texts reach the device in the Windows-1252 code page or already in UTF-8; the device writes UTF-8.

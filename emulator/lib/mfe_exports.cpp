@@ -1,4 +1,4 @@
-// The driver library: the seventeen functions of the SAT/MFE interface with C linkage, each one
+// The driver library: the functions of the SAT/MFE interface with C linkage, each one
 // device command of the emulator. Results live in a per-thread buffer until the thread's next call.
 
 #include <cstdint>
@@ -128,4 +128,8 @@ MFE_EXPORT const char* ConfigurarInterfaceDeRedeMFE(std::int32_t numeroSessao, c
 MFE_EXPORT const char* ConsultarStatusOperacionalMFE(std::int32_t numeroSessao,
                                                      const char* codigoDeAtivacao) {
     return run(Function::ConsultarStatusOperacionalMFE, numeroSessao, {text(codigoDeAtivacao)});
+}
+
+MFE_EXPORT const char* ConsultarUltimaSessaoFiscal(std::int32_t numeroSessao, const char* codigoDeAtivacao) {
+    return run(Function::ConsultarUltimaSessaoFiscal, numeroSessao, {text(codigoDeAtivacao)});
 }

@@ -115,7 +115,7 @@ std::optional<DeviceCommand> toDeviceCommand(const IntegradorRequest& request, Q
     if (!integer(QStringLiteral("numeroSessao"), command.numeroSessao)) return std::nullopt;
     for (const mfe_emu::ParamInfo& param : info->params) {
         const QString name = QString::fromLatin1(param.name);
-        if (param.kind == mfe_emu::ArgKind::Integer) {
+        if (param.kind == mfe_emu::ParamKind::Integer) {
             std::int32_t value = 0;
             if (!integer(name, value)) return std::nullopt;
             command.args.emplace_back(value);
@@ -129,7 +129,7 @@ std::optional<DeviceCommand> toDeviceCommand(const IntegradorRequest& request, Q
         // Texts reach the device in the ANSI code page, as through the driver library; XML
         // documents keep every character as UTF-8.
         const QByteArray bytes =
-            param.kind == mfe_emu::ArgKind::XmlText ? value->toUtf8() : ansi::fromUnicode(*value);
+            param.kind == mfe_emu::ParamKind::XmlText ? value->toUtf8() : ansi::fromUnicode(*value);
         command.args.emplace_back(bytes.toStdString());
     }
     return command;

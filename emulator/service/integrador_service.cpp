@@ -165,9 +165,12 @@ bool IntegradorService::writeAnswer(const QString& requestName, const QByteArray
     const QString base = QFileInfo(requestName).completeBaseName();
     const QString finalPath = output.filePath(base + QStringLiteral(".xml"));
     const QString temporary = output.filePath(base + QStringLiteral(".tmp"));
-    // Written whole under a name the program does not list, then renamed.
+    // Written whole under a name the program does not list, then renamed. The temporary file is
+    // created anew: whatever lies under its name (a link planted in the shared folder, a leftover)
+    // is removed, never followed, and creation fails rather than open something put there since.
+    QFile::remove(temporary);
     QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     const bool written = file.write(document) == document.size() && file.flush();
     file.close();
     if (!written) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator.h"
+#include "network.h"
 #include "state.h"
 
 namespace {
@@ -17,13 +18,15 @@ void usage(std::ostream& out) {
            "\n"
            "Comandos:\n"
            "  estado               mostra o estado do MFE emulado\n"
-           "  fabrica              volta ao estado de fábrica (não ativado, sem associação, log vazio)\n"
+           "  fabrica              volta ao estado de fábrica (não ativado, sem associação, log vazio,\n"
+           "                       chave e certificado novos)\n"
            "  falha <modo>         modo de falha: nenhuma, ocupado, mudo, truncada, malformada\n"
            "  atraso <ms>          espera antes de cada resposta (0 desliga)\n"
            "  bloqueio <0-4>       estado de bloqueio: 0 desbloqueado, 1 SEFAZ, 2 contribuinte,\n"
            "                       3 autônomo, 4 para desativação\n"
            "  emergencia <código>  troca o código de emergência (de 8 a 32 caracteres)\n"
            "  log                  mostra o log do equipamento\n"
+           "  certificado          mostra o certificado (PEM) que confere as assinaturas do MFE\n"
            "  ajuda                mostra esta ajuda\n"
            "\n"
            "O banco de dados é MFE_EMULADOR_DB quando definido; senão "
@@ -72,7 +75,8 @@ void showState(mfe_emu::Emulator& emulator) {
               << "Venda cancelável ...... " << (s.lastSaleKey.empty() ? "-" : s.lastSaleKey) << "\n";
     for (int i = 0; i < 4; ++i)
         if (!s.network[i].empty())
-            std::cout << "Rede " << i + 1 << " ................ " << s.network[i] << "\n";
+            std::cout << "Rede " << i + 1 << " ................ "
+                      << mfe_emu::network::withoutSecrets(s.network[i]) << "\n";
     std::cout << "Modo de falha ......... " << mfe_emu::faultName(s.fault) << ", atraso " << s.delayMs
               << " ms\n";
     if (const char* overridden = std::getenv("MFE_EMULADOR_FALHA"); overridden && *overridden)  // NOLINT
@@ -141,6 +145,8 @@ int main(int argc, char* argv[]) {
                 return 2;
             }
             std::cout << "Código de emergência trocado.\n";
+        } else if (command == "certificado") {
+            std::cout << emulator.certificate();
         } else if (command == "log") {
             for (const std::string& line : emulator.logLines()) std::cout << line << "\n";
         } else {

@@ -1,8 +1,9 @@
 #include "core/ansi_codec.h"
 
 #include <QHash>
-#include <QStringDecoder>
 #include <array>
+
+#include "core/text_encoding.h"
 
 namespace ansi {
 namespace {
@@ -55,12 +56,10 @@ QByteArray fromUnicode(QStringView text) {
 
 QString reReadAsUtf8(QStringView text) {
     const QByteArray bytes = fromUnicode(text);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8(bytes);
     // Text that is not UTF-8 was already right: a service that announced UTF-8 with a byte-order
     // mark, or a device that wrote its own code page. Decoding it again would only garble it.
-    if (utf8.hasError()) return text.toString();
-    return decoded;
+    if (!text_encoding::isValidUtf8(bytes)) return text.toString();
+    return QString::fromUtf8(bytes);
 }
 
 }  // namespace ansi

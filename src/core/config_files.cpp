@@ -2,20 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "core/atomic_file.h"
 #include "core/parametros_dataset.h"
 
 namespace {
 
+// Both files come to hold network passwords and keys.
 bool writeNewFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return atomic_file::write(path, bytes, atomic_file::Access::OwnerOnly);
 }
 
 }  // namespace
@@ -58,6 +53,13 @@ ConfigCheckResult CheckConfigs(const QString& programDir, ParametrosDataset& cds
 
     if (!cds.open(error)) return ConfigCheckResult::ParametrosNotRead;
     return ConfigCheckResult::Ok;
+}
+
+int removeInterruptedSaves(const QString& programDir, const QString& settingsFile) {
+    const QDir dir(programDir);
+    return atomic_file::removeStaleTemporaries(dir.filePath(QStringLiteral("ConfRede.xml"))) +
+           atomic_file::removeStaleTemporaries(dir.filePath(QStringLiteral("Parametros.xml"))) +
+           atomic_file::removeStaleTemporaries(settingsFile);
 }
 
 QString configCheckMessage(ConfigCheckResult result) {

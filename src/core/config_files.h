@@ -19,5 +19,10 @@ enum class ConfigCheckResult { Ok, ConfRedeNotWritten, ParametrosNotWritten, Par
 // given) holds the reason.
 ConfigCheckResult CheckConfigs(const QString& programDir, ParametrosDataset& cds, QString* error = nullptr);
 
+// Removes what saves interrupted by a crash left beside ConfRede.xml and Parametros.xml in
+// programDir and beside the settings file: temporary copies that may hold the same secrets. Call it
+// at start, before anything is written. Returns how many were removed.
+int removeInterruptedSaves(const QString& programDir, const QString& settingsFile);
+
 // The message the window shows for a result; empty for Ok.
 QString configCheckMessage(ConfigCheckResult result);

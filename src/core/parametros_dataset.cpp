@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "core/ansi_codec.h"
+#include "core/atomic_file.h"
+#include "core/text_encoding.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ constexpr int kRowInserted = 4;
 
 QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-bool isValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString ignored = decoder.decode(bytes);
-    return !decoder.hasError();
 }
 
 // XML 1.0 cannot carry most control characters, lone surrogates or U+FFFE/U+FFFF; a value holding
@@ -136,7 +130,7 @@ bool ParametrosDataset::open(QString* error) {
     }
 
     QXmlStreamReader xml;
-    if (isValidUtf8(bytes)) {
+    if (text_encoding::isValidUtf8(bytes)) {
         xml.addData(bytes);
     } else {
         xml.addData(ansi::toUnicode(bytes));
@@ -314,14 +308,12 @@ bool ParametrosDataset::post(QString* error) {
     m_editBuffer.reset();
     m_appending = false;
 
-    const QByteArray bytes = toDatapacket();
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) {
+    // The record holds the Wi-Fi key and the proxy and PPPoE passwords.
+    QString reason;
+    if (!atomic_file::write(m_filePath, toDatapacket(), atomic_file::Access::OwnerOnly, &reason)) {
+        if (error)
             *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                         .arg(nativePath(m_filePath), file.errorString());
-        }
-        file.cancelWriting();
+                         .arg(nativePath(m_filePath), reason);
         return false;
     }
     return true;

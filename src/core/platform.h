@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -11,6 +12,50 @@ QString driverLibraryFileName();
 
 // C:\Integrador on Windows, ~/Integrador elsewhere.
 QString defaultIntegradorRoot();
+
+// What a directory entry is, looked at without following a final symbolic link.
+enum class EntryType { Missing, Regular, SymLink, Other };
+
+// Enough of an entry to tell whether it changed: a file rewritten in place or replaced under the
+// same name gets another stamp.
+struct EntryStamp {
+    EntryType type = EntryType::Missing;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;  // status change (Unix) or creation (Windows)
+    quint64 fileId = 0;    // inode where the system has one
+    bool operator==(const EntryStamp&) const = default;
+};
+EntryStamp entryStamp(const QString& path);
+
+enum class ReadStatus { Ok, NotRegular, TooLarge, Failed };
+struct BoundedRead {
+    ReadStatus status = ReadStatus::Failed;
+    QByteArray bytes;  // the whole file when Ok
+};
+
+// Reads a regular file whole when it holds at most maxBytes. Never follows a final symbolic link
+// and never waits: a pipe, device or socket found under the name (even one swapped in after a
+// listing) is refused at once, and no more than maxBytes + 1 bytes are ever read.
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes);
+
+// Leaves only the owner able to read and write the file (mode 0600). Windows keeps the folder's
+// access list instead and this does nothing there. False when the mode cannot be changed.
+bool restrictToOwner(const QString& path);
+
+// While one lives, files this process creates are the owner's alone from the moment they exist
+// (the creation mask is 077 on Unix; nothing on Windows). Keep it short: it is process-wide, so a
+// file another thread creates meanwhile is owner-only too.
+class OwnerOnlyCreation {
+public:
+    OwnerOnlyCreation();
+    ~OwnerOnlyCreation();
+    OwnerOnlyCreation(const OwnerOnlyCreation&) = delete;
+    OwnerOnlyCreation& operator=(const OwnerOnlyCreation&) = delete;
+
+private:
+    unsigned previous_ = 0;
+};
 
 // Run on the device thread when it starts and before it ends (on Windows: COM for the driver).
 void prepareDeviceThread();

@@ -1,7 +1,14 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
+#include <cerrno>
 
 #include "core/platform.h"
 
@@ -13,6 +20,98 @@ QString driverLibraryFileName() {
 
 QString defaultIntegradorRoot() {
     return QDir::homePath() + QStringLiteral("/Integrador");
+}
+
+namespace {
+
+qint64 nanoseconds(const struct timespec& t) {
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+QMutex& creationMaskMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+EntryStamp entryStamp(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    EntryStamp stamp;
+    stamp.type = S_ISREG(st.st_mode)   ? EntryType::Regular
+                 : S_ISLNK(st.st_mode) ? EntryType::SymLink
+                                       : EntryType::Other;
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = nanoseconds(st.st_mtim);
+    stamp.changedNs = nanoseconds(st.st_ctim);
+    stamp.fileId = quint64(st.st_ino);
+    return stamp;
+}
+
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
+    BoundedRead result;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ELOOP ? ReadStatus::NotRegular : ReadStatus::Failed;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::NotRegular;
+        return result;
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    // The file may grow while it is read: never more than one byte past the bound.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxBytes) break;
+            bytes.resize(qMin<qint64>(maxBytes + 1, qint64(filled) * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        filled += n;
+    }
+    ::close(fd);
+    if (filled > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    bytes.truncate(filled);
+    result.status = ReadStatus::Ok;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+bool restrictToOwner(const QString& path) {
+    return ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
+}
+
+OwnerOnlyCreation::OwnerOnlyCreation() {
+    creationMaskMutex().lock();
+    previous_ = unsigned(::umask(S_IRWXG | S_IRWXO));
+}
+
+OwnerOnlyCreation::~OwnerOnlyCreation() {
+    ::umask(mode_t(previous_));
+    creationMaskMutex().unlock();
 }
 
 void prepareDeviceThread() {}

@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "core/platform.h"
 
@@ -14,6 +16,54 @@ QString driverLibraryFileName() {
 QString defaultIntegradorRoot() {
     return QStringLiteral("C:\\Integrador");
 }
+
+EntryStamp entryStamp(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return {};
+    EntryStamp stamp;
+    stamp.type = info.isSymLink() || info.isJunction() ? EntryType::SymLink
+                 : info.isFile()                       ? EntryType::Regular
+                                                       : EntryType::Other;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changedNs = info.birthTime().toMSecsSinceEpoch() * 1000000;
+    return stamp;
+}
+
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
+    BoundedRead result;
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isJunction() || !info.isFile()) {
+        result.status = ReadStatus::NotRegular;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    if (file.isSequential()) {
+        result.status = ReadStatus::NotRegular;
+        return result;
+    }
+    if (file.size() > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) return result;
+    if (bytes.size() > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    result.status = ReadStatus::Ok;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+bool restrictToOwner(const QString&) {
+    return true;
+}
+
+OwnerOnlyCreation::OwnerOnlyCreation() = default;
+OwnerOnlyCreation::~OwnerOnlyCreation() = default;
 
 void prepareDeviceThread() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

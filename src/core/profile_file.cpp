@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 #include <optional>
 
 #include "core/ansi_codec.h"
+#include "core/atomic_file.h"
 #include "core/platform.h"
+#include "core/text_encoding.h"
 
 namespace {
 
@@ -62,14 +62,12 @@ struct FileText {
 };
 
 QString decode(const QByteArray& bytes, TextEncoding* encoding) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        *encoding = TextEncoding::Utf8;
-        return QString::fromUtf8(bytes.mid(3));
-    }
-    if (bytes.startsWith("\xFF\xFE")) {
-        *encoding = TextEncoding::Utf16;
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder.decode(bytes.mid(2));
+    using text_encoding::ByteOrderMark;
+    const ByteOrderMark mark = text_encoding::byteOrderMark(bytes);
+    // The profile API knows no big-endian mark: such a file is Windows-1252 like any other.
+    if (mark == ByteOrderMark::Utf8 || mark == ByteOrderMark::Utf16LE) {
+        *encoding = mark == ByteOrderMark::Utf8 ? TextEncoding::Utf8 : TextEncoding::Utf16;
+        return text_encoding::decodeAfterMark(bytes, mark);
     }
     *encoding = TextEncoding::Ansi;
     return ansi::toUnicode(bytes);
@@ -184,14 +182,7 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
         lines.append(trimmedKey + u'=' + trimmedValue);
     }
 
-    const QByteArray bytes = encode(lines, text.encoding);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return atomic_file::write(m_path, encode(lines, text.encoding));
 }
 
 QString integradorRootFolder(const ProfileFile& settings) {

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "core/atomic_file.h"
 
 namespace {
 
@@ -17,18 +18,13 @@ QStringList presentIn(const QString& folder, const QStringList& names) {
     return present;
 }
 
-// A byte-for-byte copy written atomically; an existing target is left alone.
+// A byte-for-byte copy, owner-only (the files can hold network passwords and keys); an existing
+// target is left alone.
 bool copyNewFile(const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) return false;
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = source.readAll();
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size()) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    return atomic_file::write(to, source.readAll(), atomic_file::Access::OwnerOnly);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace {
 
 // One argument, in the form the device takes it.
 struct Arg {
-    Arg(int value) : value(std::int32_t(value)) {}
+    Arg(int number) : value(std::int32_t(number)) {}
     Arg(const QString& text) : value(ansi::fromUnicode(text)) {}
     Arg(const QByteArray& bytes) : value(bytes) {}
     MfeArg value;

@@ -1,9 +1,9 @@
 #include "device/integrador_exchange.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include "core/ansi_codec.h"
+#include "core/atomic_file.h"
 #include "core/process_random.h"
 #include "device/integrador_request.h"
 #include "device/integrador_wait.h"
@@ -21,9 +21,9 @@ QByteArray notOfferedText(const MfeFunctionInfo& method) {
                                  .arg(QLatin1String(method.exportName)));
 }
 
+// A request can carry an activation code, and the folder is shared with another program.
 bool writeRequest(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return atomic_file::write(path, bytes, atomic_file::Access::OwnerOnly);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "device/integrador_response.h"
 
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <array>
 
 #include "core/ansi_codec.h"
+#include "core/text_encoding.h"
 
 namespace integrador_response {
 namespace {
@@ -64,14 +64,13 @@ const Target* targetAt(const QStringList& path) {
 }  // namespace
 
 QString decode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    return ansi::toUnicode(bytes);
+    const text_encoding::ByteOrderMark mark = text_encoding::byteOrderMark(bytes);
+    if (mark == text_encoding::ByteOrderMark::None) return ansi::toUnicode(bytes);
+    return text_encoding::decodeAfterMark(bytes, mark);
 }
 
-std::optional<Content> parse(QStringView text) {
-    QXmlStreamReader reader(text.toString());
+std::optional<Content> parse(const QString& text) {
+    QXmlStreamReader reader(text);  // shares the text: no copy of a large document
     Content content;
     std::array<bool, 3> seen{};  // only the first element of each path is read
     QStringList path;

@@ -23,7 +23,7 @@ QString decode(const QByteArray& bytes);
 // well-formed XML, or when a read element holds nested elements or more than one text part (text
 // and a CDATA section, two CDATA sections, text around a comment); whitespace-only parts do not
 // count.
-std::optional<Content> parse(QStringView text);
+std::optional<Content> parse(const QString& text);
 
 // The identifier read as a decimal integer (leading zeros do not count), or -1 when it is not one.
 qint64 identifierValue(const QString& identificador);

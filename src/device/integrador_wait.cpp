@@ -13,33 +13,67 @@
 
 namespace integrador_wait {
 
+namespace {
+
+enum class Verdict { Skip, Unreadable, Read };
+
+// What to read for a listed entry: the file itself, or the file of the folder a link points to.
+// Anything else is skipped for good (until it changes).
+Verdict judge(const QString& path, const QString& folder, QString* readPath, FileStamp* stamp) {
+    *readPath = path;
+    *stamp = platform::entryStamp(path);
+    if (stamp->type == platform::EntryType::SymLink) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        if (target.isEmpty() || QFileInfo(target).absolutePath() != folder) return Verdict::Skip;
+        *readPath = target;
+        const FileStamp link = *stamp;
+        *stamp = platform::entryStamp(target);
+        stamp->changedNs ^= link.changedNs;  // a link pointed elsewhere is a changed entry
+    }
+    if (stamp->type != platform::EntryType::Regular || stamp->size > kMaxAnswerBytes) return Verdict::Skip;
+    return Verdict::Read;
+}
+
+}  // namespace
+
 Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
                               const QDateTime& PrazoIntegrador, const Clock& clock, JudgedFiles* judged) {
     Pass pass;
-    if (clock.now() >= PrazoIntegrador) {
-        pass.outcome = Outcome::DeadlineReached;
-        return pass;
-    }
     const QDir dir(outputDir);
+    const QString folder = QFileInfo(outputDir).canonicalFilePath();
     const QStringList entries =
-        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QString& name : entries) {
+        // Checked before every file, so that no folder content can hold the wait past its end.
+        if (clock.now() >= PrazoIntegrador) {
+            pass.outcome = Outcome::DeadlineReached;
+            return pass;
+        }
         const QString path = dir.filePath(name);
-        const QFileInfo info(path);
-        const FileStamp stamp{info.size(), info.lastModified(), info.metadataChangeTime()};
-        if (judged && judged->value(path) == stamp) continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            pass.unreadable.append(path);
+        QString readPath;
+        FileStamp stamp;
+        const Verdict verdict = judge(path, folder, &readPath, &stamp);
+        if (judged && judged->contains(path) && judged->value(path) == stamp) continue;
+        auto judgedAs = [&](bool unreadable) {
+            if (judged) judged->insert(path, stamp);
+            if (unreadable) pass.unreadable.append(path);
+        };
+        if (verdict == Verdict::Skip) {
+            judgedAs(false);
             continue;
         }
-        const QByteArray bytes = file.readAll();
-        const bool readFailed = file.error() != QFileDevice::NoError;
-        file.close();
+        const platform::BoundedRead read = platform::readRegularFile(readPath, kMaxAnswerBytes);
+        if (read.status == platform::ReadStatus::NotRegular ||
+            read.status == platform::ReadStatus::TooLarge) {
+            judgedAs(false);
+            continue;
+        }
         const std::optional<integrador_response::Content> content =
-            readFailed ? std::nullopt : integrador_response::parse(integrador_response::decode(bytes));
+            read.status == platform::ReadStatus::Ok
+                ? integrador_response::parse(integrador_response::decode(read.bytes))
+                : std::nullopt;
         if (!content) {
-            pass.unreadable.append(path);
+            judgedAs(true);
             continue;
         }
         const bool isError = !content->erro.isEmpty();
@@ -48,7 +82,7 @@ Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
         const QString& resposta = isError ? content->erro : content->retorno;
         if (!ours || resposta.isEmpty()) {
             // Another request's answer, or an empty one that counts as not yet arrived: it stays.
-            if (judged) judged->insert(path, stamp);
+            judgedAs(false);
             continue;
         }
         // A file that cannot be deleted is tried again later rather than taken twice.
@@ -57,6 +91,7 @@ Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
         pass.RespostaIntegrador = resposta;
         return pass;
     }
+    if (clock.now() >= PrazoIntegrador) pass.outcome = Outcome::DeadlineReached;
     return pass;
 }
 
@@ -117,12 +152,8 @@ Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& Prazo
     QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &changed, [&] { changed.start(); });
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &changed, [&] { changed.start(); });
     QObject::connect(&changed, &QTimer::timeout, &loop, look);
-    // The periodic rescan reads every file again, so a file rewritten with an unchanged stamp
-    // is still seen within one interval.
-    QObject::connect(&rescan, &QTimer::timeout, &loop, [&] {
-        judged.clear();
-        look();
-    });
+    // The periodic rescan lists the folder again but reads only entries whose stamp changed.
+    QObject::connect(&rescan, &QTimer::timeout, &loop, look);
     QObject::connect(&deadline, &QTimer::timeout, &loop, look);
 
     // Watch before the first look, so that nothing written in between goes unnoticed.

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <chrono>
 
+#include "core/platform.h"
 #include "device/clock.h"
 
 // Waiting for the Integrador service's answer in its Output folder.
@@ -17,31 +18,33 @@ enum class Outcome {
     DeadlineReached = 2,  // PrazoIntegrador has come
 };
 
+// No answer comes near this size: a sale's CF-e is at most 1,500 KB before Base64 and the largest
+// answer, a full device log, is a few megabytes. Larger files are never read.
+inline constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
+
 struct Pass {
     Outcome outcome = Outcome::None;
     QString RespostaIntegrador;
-    // Files of this look that could not be read or parsed, perhaps because the service is still
-    // writing them; they stay where they are and are looked at again.
+    // Files newly found unreadable or unparseable on this look, perhaps because the service is
+    // still writing them; they stay where they are and are read again once they change.
     QStringList unreadable;
 };
 
-// How a file looked when it was found not to be the answer. A file whose stamp is unchanged has the
-// same content and need not be read again on a look prompted by a change: a crowded folder then
-// costs one listing per change. The periodic rescan still reads everything.
-struct FileStamp {
-    qint64 size = -1;
-    QDateTime modified;
-    QDateTime metadataChanged;
-    bool operator==(const FileStamp&) const = default;
-};
+// How an entry looked when it was judged not to be the answer. An entry whose stamp is unchanged
+// has the same content and is not read again: a crowded or hostile folder costs one listing per
+// look, and each file is read once per change.
+using FileStamp = platform::EntryStamp;
 using JudgedFiles = QHash<QString, FileStamp>;
 
-// One look at the output folder for the answer to request `identificador`. Every "*.xml" file is
-// read in listing order; the first that answers the request is taken: its identifier equals
-// `identificador` as an integer and its retorno is not empty, or it carries an error text
+// One look at the output folder for the answer to request `identificador`. Every "*.xml" regular
+// file is read in listing order; the first that answers the request is taken: its identifier
+// equals `identificador` as an integer and its retorno is not empty, or it carries an error text
 // whatever its identifier. Only the taken file is deleted; files that cannot be read or parsed, or
-// whose answer is empty or belongs to another request, stay. A missing folder looks empty. With
-// `judged`, files judged before and unchanged since are skipped, and newly judged ones are added.
+// whose answer is empty or belongs to another request, stay. Pipes, devices and other special
+// entries, links whose target lies outside the folder and files above kMaxAnswerBytes are never
+// read and stay too; a link to a file of the folder is read through. A missing folder looks empty.
+// The look stops when PrazoIntegrador comes, however many files remain. With `judged`, entries
+// judged before and unchanged since are skipped, and newly judged ones are added.
 Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
                               const QDateTime& PrazoIntegrador, const Clock& clock,
                               JudgedFiles* judged = nullptr);
@@ -53,8 +56,9 @@ struct Options {
 };
 
 // Looks at once, then again whenever the folder or a file not yet readable changes, on every
-// rescan and when the deadline comes, until the answer is taken or the deadline is reached. Runs a
-// local event loop in the calling thread, which may be any thread; never returns Outcome::None.
+// rescan (which reads only files changed since they were judged) and when the deadline comes, until the
+// answer is taken or the deadline is reached. Runs a local event loop in the calling thread, which may be any
+// thread; never returns Outcome::None.
 Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& PrazoIntegrador,
           const Clock& clock, const Options& options = {});
 

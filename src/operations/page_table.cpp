@@ -2,6 +2,7 @@
 
 #include "operations/pagina_ativacao.h"
 #include "operations/pagina_conf_rede.h"
+#include "operations/pagina_conf_rede_mfe.h"
 #include "operations/pagina_kodra.h"
 #include "operations/pagina_teste.h"
 #include "operations/pagina_vazia.h"
@@ -49,7 +50,7 @@ const QList<PageRow>& tabelaDePaginas() {
         linha<PaginaConfRede>(PagConfRede, {QStringLiteral("BtnConfRede")}),
 
         // network configuration, two interfaces
-        vazia(PagConfRedeMFE, "TabConfRedeMFE", "PanelConfRedeMFE", QStringLiteral("CONFIGURAÇÕES DE REDE MFE"), {QStringLiteral("BtnConfRedeMFE")}),
+        linha<PaginaConfRedeMFE>(PagConfRedeMFE, {QStringLiteral("BtnConfRedeMFE")}),
 
         // operational status, both layouts
         vazia(PagStatus, "TabStatus", "Panel10", QStringLiteral("STATUS OPERACIONAL"), {QStringLiteral("BitBtnStatus"), QStringLiteral("BitBtnStatusMFE")}),

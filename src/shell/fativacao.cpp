@@ -164,6 +164,8 @@ void TFAtivacao::FormCreate() {
     const QFileInfo program(m_options.programFilePath);
     m_state.ArquivoIni = QDir(m_pastas.files).filePath(program.completeBaseName() + QStringLiteral(".ini"));
     m_state.TituloJanela = windowTitle();
+    // A save cut short by a crash leaves its temporary file, with the same secrets, beside the real one.
+    removeInterruptedSaves(programFolder(), m_state.ArquivoIni);
     m_state.DllCarregada.clear();
     for (OperationPage* page : m_paginas) page->aoCriarJanela();
 

@@ -6,6 +6,7 @@
 #include "core/config_files.h"
 #include "core/parametros_dataset.h"
 #include "support/file_bytes.h"
+#include "support/file_modes.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ bool makeUnwritable(const QTemporaryDir&, const QString&) {
 class TestConfigFiles : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { useTheUsualCreationMask(); }
+
     void confRedeDefaultIsExact() {
         QCOMPARE(defaultConfRedeContent(),
                  QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter>"
@@ -51,6 +54,38 @@ private slots:
             QVERIFY(!dataset->isNull("lanIP"));
             QVERIFY(dataset->isNull("CNPJContribuinte"));
         }
+    }
+
+    // Both files come to hold the Wi-Fi key and the proxy and PPPoE passwords.
+    void filesAreTheOwnersAlone() {
+        QTemporaryDir dir;
+        ParametrosDataset cds(dir.filePath("Parametros.xml"));
+        QCOMPARE(CheckConfigs(dir.path(), cds), ConfigCheckResult::Ok);
+        QVERIFY(!openToOthers(dir.filePath("ConfRede.xml")));
+        QVERIFY(!openToOthers(dir.filePath("Parametros.xml")));
+
+        // A file an older version left open to all is closed at the next save.
+        QVERIFY(QFile::setPermissions(dir.filePath("Parametros.xml"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        cds.setField("senha", "segredo");
+        QVERIFY(cds.post());
+        QVERIFY(!openToOthers(dir.filePath("Parametros.xml")));
+    }
+
+    void interruptedSavesAreRemoved() {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("mfe-kodra.ini");
+        const QStringList stale = {"Parametros.xml.aBcDeF", "ConfRede.xml.QwErTy", "mfe-kodra.ini.ZzZzZz"};
+        const QStringList kept = {"Parametros.xml", "mfe-kodra.ini", "Parametros.xml.bak",
+                                  "Outro.xml.aBcDeF"};
+        for (const QString& name : stale + kept) writeAll(dir.filePath(name), "senha=segredo");
+        QCOMPARE(removeInterruptedSaves(dir.path(), settings), 3);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     void existingFilesAreLeftAlone() {

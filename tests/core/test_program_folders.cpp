@@ -91,6 +91,13 @@ private slots:
         QCOMPARE(folders.files, user);
         QCOMPARE(folders.libraryFolders, (QStringList{bin, packageLibraryFolder(bin)}));
         QCOMPARE(readAll(user + QStringLiteral("/mfe-kodra.ini")), QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n"));
+#ifdef Q_OS_UNIX
+        // Carried-over files can hold network passwords: owner-only, as the program writes them.
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(user + QStringLiteral("/mfe-kodra.ini")) & others,
+                 QFileDevice::Permissions());
+#endif
 
         writeAll(user + QStringLiteral("/mfe-kodra.ini"), "[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
         folders = prepareProgramFolders(bin + QStringLiteral("/mfe-kodra"), user);

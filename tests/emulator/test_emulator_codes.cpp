@@ -6,8 +6,8 @@
 #include <QTest>
 #include <optional>
 
+#include "crypto.h"
 #include "emulator_fixture.h"
-#include "sha256.h"
 
 using namespace emu_test;
 using F = mfe_emu::Function;
@@ -77,8 +77,8 @@ private slots:
     void sha256MatchesTheStandardVectors() {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, digest);
-        const std::string hex = mfe_emu::sha256::hex(
-            mfe_emu::sha256::hash(std::string_view(message.constData(), std::size_t(message.size()))));
+        const std::string hex =
+            mfe_emu::crypto::sha256Hex(std::string_view(message.constData(), std::size_t(message.size())));
         QCOMPARE(QByteArray::fromStdString(hex), digest);
     }
 

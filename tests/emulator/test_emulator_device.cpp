@@ -1,15 +1,17 @@
 // The emulated device's documents, status, log, memory and fault modes.
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include "access_key.h"
-#include "base64.h"
 #include "core/response_fields.h"
+#include "crypto.h"
 #include "emulator_fixture.h"
+#include "support/file_modes.h"
 #include "text_utils.h"
-#include "xml_lite.h"
+#include "xml_tree.h"
 
 using namespace emu_test;
 using F = mfe_emu::Function;
@@ -39,6 +41,13 @@ QString attributeOf(const QString& xml, const QString& element, const QString& a
             return reader.attributes().value(attribute).toString();
     }
     return {};
+}
+
+// n distinct attributes: a0="1" a1="1" ...
+QString attributes(int n) {
+    QString out;
+    for (int i = 0; i < n; ++i) out += QStringLiteral(" a%1=\"1\"").arg(i);
+    return out;
 }
 
 bool wellFormed(const QString& xml) {
@@ -137,6 +146,21 @@ private slots:
         QTest::newRow("two roots") << QStringLiteral("<a/><b/>") << QStringLiteral("!");
         QTest::newRow("bare less-than")
             << QStringLiteral("<a><Valor>a < b</Valor></a>") << QStringLiteral("!");
+        QTest::newRow("as many attributes as allowed")
+            << QStringLiteral("<a %1><Valor>5</Valor></a>").arg(attributes(mfe_emu::xml::kMaxAttributes))
+            << QStringLiteral("5");
+        QTest::newRow("one attribute too many")
+            << QStringLiteral("<a><Valor %1>5</Valor></a>").arg(attributes(mfe_emu::xml::kMaxAttributes + 1))
+            << QStringLiteral("!");
+        QTest::newRow("quoted '>' does not end the tag") << QStringLiteral("<a><Valor x='>' %1>5</Valor></a>")
+                                                                .arg(attributes(mfe_emu::xml::kMaxAttributes))
+                                                         << QStringLiteral("!");
+        QTest::newRow("'=' in text and comments is not an attribute")
+            << QStringLiteral("<a><!-- %1 --><Valor>%1</Valor></a>").arg(QString(1000, u'='))
+            << QString(1000, u'=');
+        QTest::newRow("internal DTD subset")
+            << QStringLiteral("<!DOCTYPE a [<!ATTLIST a x CDATA 'y'>]><a><Valor>5</Valor></a>")
+            << QStringLiteral("!");
     }
     void xmlReader() {
         QFETCH(QString, document);
@@ -291,6 +315,50 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Ativação concluída")));
     }
 
+    // What a caller sends cannot forge a line of the device's own nor bloat the log.
+    void loggedValuesAreCleanedAndCut_data() {
+        QTest::addColumn<QByteArray>("cnpj");
+        QTest::newRow("forged line") << QByteArray("1\r\n20261213120000|SAT|info|Equipamento ativado|x");
+        QTest::newRow("huge") << QByteArray(1 << 20, '9');
+        QTest::newRow("huge accents") << QString(300000, QChar(0xE7)).toUtf8();
+    }
+    void loggedValuesAreCleanedAndCut() {
+        QFETCH(QByteArray, cnpj);
+        Device d;
+        d.call(F::AtivarSAT, {1, kCode, cnpj.toStdString(), kCuf});
+        const std::vector<std::string> lines = d.emulator->logLines();
+        QCOMPARE(lines.size(), std::size_t(1));
+        const QString line = QString::fromStdString(lines.front());
+        QCOMPARE(line.count(u'|'), 3);
+        QVERIFY(!line.contains(u'\n') && !line.contains(u'\r'));
+        QVERIFY(lines.front().size() <= 512);
+        QCOMPARE(line.toUtf8(), QByteArray::fromStdString(lines.front()));  // not cut inside a character
+    }
+
+    void logIsBoundedInBytes() {
+        Device d;
+        const std::string longCnpj(1000, '9');
+        for (int i = 0; i < 1500; ++i) d.call(F::AtivarSAT, {1, kCode, longCnpj, kCuf});
+        std::size_t bytes = 0;
+        for (const std::string& line : d.emulator->logLines()) bytes += line.size() + 1;
+        QVERIFY2(bytes <= 512 * 1024, qPrintable(QString::number(bytes)));
+        QVERIFY(bytes > 256 * 1024);  // the newest lines are kept up to the bound
+        d.activate();
+        const QStringList f = d.call(F::ExtrairLogs, {kCode});
+        QVERIFY(QByteArray::fromBase64(f.at(5).toLatin1()).size() < 600 * 1024);
+    }
+
+    // The state holds the activation code and network passwords.
+    void databaseIsTheOwnersAlone() {
+        useTheUsualCreationMask();
+        Device d;
+        d.activate();
+        const QString path = QString::fromStdString(d.path());
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!openToOthers(path));
+        if (QFile::exists(path + "-wal")) QVERIFY(!openToOthers(path + "-wal"));
+    }
+
     // Every answer splits, the way the program splits, into the fields its pages read.
     void answersSplitIntoTheFieldsThePagesRead() {
         Device d;
@@ -356,7 +424,9 @@ private slots:
         QCOMPARE(f.at(18), QStringLiteral("01.05.00"));
         QCOMPARE(f.at(20), QString::fromStdString(state.lastKey));
         QCOMPARE(f.at(23), QString::fromStdString(state.lastCfeTime));
-        QCOMPARE(f.at(25), QString::fromStdString(state.activationDate));
+        const auto validity = mfe_emu::crypto::certificateValidity(d.emulator->certificate());
+        QCOMPARE(f.at(25), QString::fromStdString(validity.from));
+        QCOMPARE(f.at(26), QString::fromStdString(validity.to));
         QCOMPARE(f.at(25).size(), 8);
         QCOMPARE(f.at(27), QStringLiteral("0"));
     }
@@ -486,6 +556,126 @@ private slots:
         qunsetenv("MFE_EMULADOR_FALHA");
         QCOMPARE(busy.section(u'|', 1, 1), QStringLiteral("15098"));
         QCOMPARE(d.call(F::ExtrairLogs, {kCode}).at(1), QStringLiteral("15000"));
+    }
+
+    // A configuration with 160,000 attributes is refused before it is read, so the command that
+    // holds the device's write lock does no work in the square of that number.
+    void configurationWithTooManyAttributesIsRefused() {
+        Device d;
+        d.activate();
+        const std::string config = "<?xml version=\"1.0\"?><config" + attributes(160000).toStdString() +
+                                   "><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan></config>";
+        const QStringList f = d.call(F::ConfigurarInterfaceDeRede, {kCode, config});
+        QCOMPARE(f.value(1), QStringLiteral("12002"));
+        QVERIFY(f.value(2).contains(u"atributos"));
+    }
+
+    // qCom x vUnCom: "T" truncates to the cent, "A" rounds.
+    void itemValueFollowsIndRegra_data() {
+        QTest::addColumn<QString>("indRegra");
+        QTest::addColumn<QString>("qCom");
+        QTest::addColumn<QString>("vUnCom");
+        QTest::addColumn<QString>("vProd");
+        QTest::newRow("T 3 x 1.333") << QStringLiteral("T") << QStringLiteral("3.0000")
+                                     << QStringLiteral("1.333") << QStringLiteral("3.99");
+        QTest::newRow("A 3 x 1.333") << QStringLiteral("A") << QStringLiteral("3.0000")
+                                     << QStringLiteral("1.333") << QStringLiteral("4.00");
+        QTest::newRow("T exact in decimal, not in binary")
+            << QStringLiteral("T") << QStringLiteral("1.0000") << QStringLiteral("0.29")
+            << QStringLiteral("0.29");
+        QTest::newRow("T half a cent") << QStringLiteral("T") << QStringLiteral("0.5000")
+                                       << QStringLiteral("0.01") << QStringLiteral("0.00");
+        QTest::newRow("A half a cent") << QStringLiteral("A") << QStringLiteral("0.5000")
+                                       << QStringLiteral("0.01") << QStringLiteral("0.01");
+        QTest::newRow("A below half") << QStringLiteral("A") << QStringLiteral("0.1234")
+                                      << QStringLiteral("0.040") << QStringLiteral("0.00");
+    }
+    void itemValueFollowsIndRegra() {
+        QFETCH(QString, indRegra);
+        QFETCH(QString, qCom);
+        QFETCH(QString, vUnCom);
+        QFETCH(QString, vProd);
+        Device d;
+        d.associate();
+        std::string items = item(1, "Item", qCom.toStdString(), vUnCom.toStdString());
+        const std::string rule = "<indRegra>A</indRegra>";
+        items.replace(items.find(rule), rule.size(), "<indRegra>" + indRegra.toStdString() + "</indRegra>");
+        const QStringList f = d.call(F::EnviarDadosVenda, {kCode, saleXml(items)});
+        QCOMPARE(f.value(1), QStringLiteral("06000"));
+        const QString cfe = decode(f.value(6));
+        QCOMPARE(elementText(cfe, QStringLiteral("vProd")), vProd);
+        QCOMPARE(elementText(cfe, QStringLiteral("indRegra")), indRegra);
+    }
+
+    // The issuer and the key follow the activation's CNPJ and state.
+    void issuerFollowsTheActivation_data() {
+        QTest::addColumn<int>("cUF");
+        QTest::addColumn<QString>("city");
+        QTest::newRow("SP") << 35 << QStringLiteral("SAO PAULO");
+        QTest::newRow("CE") << 23 << QStringLiteral("FORTALEZA");
+        QTest::newRow("RS") << 43 << QStringLiteral("PORTO ALEGRE");
+    }
+    void issuerFollowsTheActivation() {
+        QFETCH(int, cUF);
+        QFETCH(QString, city);
+        Device d;
+        QCOMPARE(d.call(F::AtivarSAT, {1, kCode, kCnpj, cUF}).value(1), QStringLiteral("04000"));
+        d.call(F::AssociarAssinatura, {kCode, kShCnpj + kCnpj, kSignature});
+        const QStringList f = d.call(F::EnviarDadosVenda, {kCode, defaultSale()});
+        const QString cfe = decode(f.value(6));
+        const QString uf = QString::number(cUF);
+        QCOMPARE(f.value(8).mid(3, 2), uf);
+        QCOMPARE(elementText(cfe, QStringLiteral("cUF")), uf);
+        QVERIFY(cfe.contains(QStringLiteral("<emit><CNPJ>%1</CNPJ>").arg(QString::fromStdString(kCnpj))));
+        QCOMPARE(elementText(cfe, QStringLiteral("xMun")), city);
+    }
+
+    // Before activation the status already carries the dates of the device's certificate.
+    void statusBeforeActivationHasCertificateDates() {
+        Device d;
+        const CamposRetorno f(d.raw(F::ConsultarStatusOperacional, {std::string()}));
+        QCOMPARE(f.at(1), QStringLiteral("10000"));
+        const QDate from = QDate::fromString(f.at(25), QStringLiteral("yyyyMMdd"));
+        const QDate to = QDate::fromString(f.at(26), QStringLiteral("yyyyMMdd"));
+        QVERIFY2(from.isValid() && to.isValid() && from < to, qPrintable(f.at(25) + u' ' + f.at(26)));
+    }
+
+    // The last sale or cancellation, as it was answered.
+    void lastFiscalSession_data() {
+        QTest::addColumn<QString>("before");  // what happens before the query
+        QTest::addColumn<QString>("code");    // the query's result code
+        QTest::newRow("not activated") << QStringLiteral("nada") << QStringLiteral("19002");
+        QTest::newRow("wrong code") << QStringLiteral("codigo errado") << QStringLiteral("19001");
+        QTest::newRow("no fiscal session") << QStringLiteral("ativado") << QStringLiteral("19003");
+        QTest::newRow("a sale") << QStringLiteral("venda") << QStringLiteral("06000");
+        QTest::newRow("a refused sale") << QStringLiteral("venda recusada") << QStringLiteral("06010");
+        QTest::newRow("a cancellation") << QStringLiteral("cancelamento") << QStringLiteral("07000");
+    }
+    void lastFiscalSession() {
+        QFETCH(QString, before);
+        QFETCH(QString, code);
+        Device d;
+        std::string queryCode = kCode;
+        QString expected;
+        if (before == u"codigo errado") {
+            d.activate();
+            queryCode = "outro-codigo";
+        } else if (before == u"ativado") {
+            d.associate();
+        } else if (before == u"venda") {
+            d.associate();
+            expected = d.raw(F::EnviarDadosVenda, {kCode, defaultSale()});
+            d.call(F::ConsultarSAT, {});
+        } else if (before == u"venda recusada") {
+            d.associate();
+            expected = d.raw(F::EnviarDadosVenda, {kCode, std::string("<CFe>")});
+        } else if (before == u"cancelamento") {
+            const std::string key = d.sell().value(8).toStdString();
+            expected = d.raw(F::CancelarUltimaVenda, {kCode, key, cancellationXml(key)});
+        }
+        const QString answer = d.raw(F::ConsultarUltimaSessaoFiscal, {queryCode});
+        QCOMPARE(answer.section(u'|', 1, 1), code);
+        if (!expected.isEmpty()) QCOMPARE(answer, expected);
     }
 };
 

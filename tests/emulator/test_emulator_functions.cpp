@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "crypto.h"
 #include "emulator_fixture.h"
 
 using namespace emu_test;
@@ -24,6 +25,9 @@ struct Row {
 };
 
 const std::string kCertificate = "TUlJQ2VUQ0NBZUtnQXdJQkFnSUpBTC9FbXVsYWRvCg==";
+// Stand for the device's own certificate and for a real certificate of another key.
+const std::string kDeviceCertificate = "<certificado do MFE>";
+const std::string kOtherCertificate = "<certificado de outra chave>";
 const std::string kFixedIp =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>IPFIX</tipoLan>"
     "<lanIP>192.168.10.20</lanIP><lanMask>255.255.255.0</lanMask><lanGW>192.168.10.1</"
@@ -78,7 +82,16 @@ std::vector<Row> rows() {
          F::ComunicarCertificadoICPBRASIL,
          {kCode, std::string("???")},
          "05003"},
-        {"certificado", Setup::Activated, F::ComunicarCertificadoICPBRASIL, {kCode, kCertificate}, "05000"},
+        {"certificado de outra chave",
+         Setup::Activated,
+         F::ComunicarCertificadoICPBRASIL,
+         {kCode, kOtherCertificate},
+         "05003"},
+        {"certificado",
+         Setup::Activated,
+         F::ComunicarCertificadoICPBRASIL,
+         {kCode, kDeviceCertificate},
+         "05000"},
         // EnviarDadosVenda
         {"venda sem ativação", Setup::Factory, F::EnviarDadosVenda, {kCode, defaultSale()}, "06002"},
         {"venda com código errado", Setup::Associated, F::EnviarDadosVenda, {wrong, defaultSale()}, "06001"},
@@ -321,6 +334,10 @@ private slots:
             for (Arg& arg : args) {
                 if (const auto* s = std::get_if<std::string>(&arg); s && *s == kLastKey)
                     arg = lastKey.toStdString();
+                else if (s && *s == kDeviceCertificate)
+                    arg = device.emulator->certificate();
+                else if (s && *s == kOtherCertificate)
+                    arg = mfe_emu::crypto::newIdentity("000000001", std::time(nullptr)).certificate;
             }
             // Cancellation data that the row leaves empty is built for the key being cancelled.
             if (row.function == F::CancelarUltimaVenda && std::get<std::string>(args[2]).empty())
@@ -368,7 +385,7 @@ private slots:
         Device d;
         QCOMPARE(d.call(F::AtivarSAT, {2, kCode, kCnpj, kCuf}).at(1), QStringLiteral("04006"));
         QCOMPARE(d.call(F::EnviarDadosVenda, {kCode, defaultSale()}).at(1), QStringLiteral("06002"));
-        QCOMPARE(d.call(F::ComunicarCertificadoICPBRASIL, {kCode, kCertificate}).at(1),
+        QCOMPARE(d.call(F::ComunicarCertificadoICPBRASIL, {kCode, d.emulator->certificate()}).at(1),
                  QStringLiteral("05000"));
         QCOMPARE(d.call(F::AtivarSAT, {1, kCode, kCnpj, kCuf}).at(1), QStringLiteral("04003"));
     }

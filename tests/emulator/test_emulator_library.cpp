@@ -49,6 +49,29 @@ private slots:
         QCOMPARE(campos.at(1), QStringLiteral("08000"));
     }
 
+    // The library shows the device functions and nothing else of what it is built from.
+    void exportsTheFunctionsOnly() {
+#ifdef Q_OS_LINUX
+        QProcess nm;
+        nm.start(QStringLiteral("nm"),
+                 {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
+        QVERIFY(nm.waitForFinished(60000));
+        QCOMPARE(nm.exitCode(), 0);
+        QStringList exported;
+        for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
+            if (const QList<QByteArray> parts = line.simplified().split(' '); parts.size() == 3)
+                exported << QString::fromLatin1(parts[2]);
+        QStringList expected;
+        for (const mfe_emu::FunctionInfo& info : mfe_emu::functions())
+            expected << QString::fromLatin1(info.exportName);
+        exported.sort();
+        expected.sort();
+        QCOMPARE(exported, expected);
+#else
+        QSKIP("the symbol list is read with nm");
+#endif
+    }
+
     void versionLabelComesFromTheFileName() {
         const auto version = GetEXEVersionData(libraryPath());
         QVERIFY(version.has_value());

@@ -117,6 +117,34 @@ private slots:
         QVERIFY(QDir(f.service.outputFolder()).entryList(QDir::Files).isEmpty());  // no temporary left
     }
 
+    // A link planted under the temporary name is replaced, never written through.
+    void plantedTemporaryLinkIsNotFollowed() {
+#ifndef Q_OS_UNIX
+        QSKIP("links are planted the Unix way");
+#endif
+        ServiceFixture f;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("vitima.txt"));
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("intocado");
+        file.close();
+        QVERIFY(QDir().mkpath(f.service.outputFolder()));
+        QVERIFY(QFile::link(
+            victim, QDir(f.service.outputFolder()).filePath(QStringLiteral("ConsultarMFe00000042.tmp"))));
+        const auto content =
+            f.exchange(QStringLiteral("ConsultarMFe00000042.xml"),
+                       ansi::fromUnicode(requestText(QStringLiteral("00000042"),
+                                                     QStringLiteral("ConsultarMFe"), {sessao(123)})));
+        QVERIFY(content);
+        QCOMPARE(content->retorno, QStringLiteral("000123|08000|SAT em operacao||"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("intocado"));
+        QVERIFY(QDir(f.service.outputFolder())
+                    .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    }
+
     void foldersAreCreatedWhenMissing() {
         QTemporaryDir dir;
         const QString root = dir.filePath(QStringLiteral("a/b/Integrador"));

@@ -11,6 +11,7 @@
 #include "device/integrador_exchange.h"
 #include "device/integrador_request.h"
 #include "integrador_fixture.h"
+#include "support/file_modes.h"
 
 Q_DECLARE_METATYPE(MfeFunction)
 Q_DECLARE_METATYPE(ResponseEncoding)
@@ -97,6 +98,19 @@ private slots:
                                                     kIdentificador.toLatin1(), 123, {}));
         QVERIFY(request.contains("<Valor>18090433</Valor>"));
         QVERIFY(request.contains("<Valor>123</Valor>"));
+    }
+
+    // A request can carry an activation code, and the folder is shared with another program.
+    void requestFileIsTheOwnersAlone() {
+        useTheUsualCreationMask();
+        const QString path = QDir(input()).filePath(kRequestName);
+        bool closed = false;
+        whenWaiting([&] {
+            closed = QFile::exists(path) && !openToOthers(path);
+            answer(QStringLiteral("1|08000|||"));
+        });
+        exchange_->call(MfeFunction::ConsultarSAT, 1, {});
+        QVERIFY(closed);
     }
 
     void existingRequestFileIsReplaced() {

@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 
 #include "core/ansi_codec.h"
+#include "device/device_request.h"
 #include "device/integrador_request.h"
 
 Q_DECLARE_METATYPE(MfeFunction)
@@ -73,48 +74,45 @@ void TestIntegradorRequest::everyMethodWritesItsFile_data() {
     QTest::addColumn<QList<MfeArg>>("args");
     QTest::addColumn<QString>("fileName");
 
-    using F = MfeFunction;
-    // Every text value carries something that XML would otherwise misread.
-    const QByteArray codigo = ansiText("Cód<1>&2");
+    // Built with the typed requests the pages use, so the golden files prove both. Every text value
+    // carries something that XML would otherwise misread.
+    const QString codigo = QString::fromUtf8("Cód<1>&2");
     const QByteArray venda =
         ansiText("<CFe><infCFe versaoDadosEnt=\"0.08\"><xNome>João]]>Ltda</xNome></infCFe></CFe>");
     const QByteArray rede = ansiText("<config><tipoInter>ETHE</tipoInter><!-- a ]]> b --></config>");
-    QTest::newRow("AtivarSAT") << F::AtivarSAT << QList<MfeArg>{2, codigo, QByteArray("12345678000199"), 35}
-                               << "AtivarSAT00012345.xml";
-    QTest::newRow("EnviarDadosVenda")
-        << F::EnviarDadosVenda << QList<MfeArg>{codigo, venda} << "EnviarDadosVenda00012345.xml";
-    QTest::newRow("CancelarUltimaVenda")
-        << F::CancelarUltimaVenda
-        << QList<MfeArg>{codigo, QByteArray("CFe35150811111111111111591234567890001672668828"), venda}
-        << "CancelarUltimaVenda00012345.xml";
-    QTest::newRow("ConsultarMFe") << F::ConsultarSAT << QList<MfeArg>{} << "ConsultarMFe00012345.xml";
-    QTest::newRow("TesteFimAFim") << F::TesteFimAFim << QList<MfeArg>{codigo, venda}
-                                  << "TesteFimaFim00012345.xml";
-    QTest::newRow("ConsultarStatusOperacional")
-        << F::ConsultarStatusOperacional << QList<MfeArg>{codigo} << "ConsultarStatusOperacional00012345.xml";
-    QTest::newRow("ConsultarNumeroSessao")
-        << F::ConsultarNumeroSessao << QList<MfeArg>{codigo, 4711} << "ConsultarNumeroSessao00012345.xml";
-    QTest::newRow("ConfigurarInterfaceDeRede") << F::ConfigurarInterfaceDeRede << QList<MfeArg>{codigo, rede}
-                                               << "ConfigurarInterfaceDeRede00012345.xml";
-    QTest::newRow("AssociarAssinatura") << F::AssociarAssinatura
-                                        << QList<MfeArg>{codigo, QByteArray("1111111111111122222222222222"),
-                                                         QByteArray("SGR-SAT \"A&B\" <x>")}
-                                        << "AssociarAssinatura00012345.xml";
-    QTest::newRow("AtualizarSoftwareSAT")
-        << F::AtualizarSoftwareSAT << QList<MfeArg>{codigo} << "AtualizarSoftwareSAT00012345.xml";
-    QTest::newRow("ExtrairLogs") << F::ExtrairLogs << QList<MfeArg>{codigo} << "ExtrairLogs00012345.xml";
-    QTest::newRow("BloquearSAT") << F::BloquearSAT << QList<MfeArg>{codigo} << "BloquearSAT00012345.xml";
-    QTest::newRow("DesbloquearSAT") << F::DesbloquearSAT << QList<MfeArg>{codigo}
-                                    << "DesbloquearSAT00012345.xml";
-    QTest::newRow("TrocarCodigoDeAtivacao")
-        << F::TrocarCodigoDeAtivacao << QList<MfeArg>{codigo, 1, ansiText("Nôvo&<>"), ansiText("Nôvo&<>")}
-        << "TrocarCodigoAtivacao00012345.xml";
-    QTest::newRow("ConfigurarInterfaceDeRedeMFE")
-        << F::ConfigurarInterfaceDeRedeMFE << QList<MfeArg>{codigo, rede}
-        << "ConfigurarInterfaceDeRedeMFE00012345.xml";
-    QTest::newRow("ConsultarStatusOperacionalMFE")
-        << F::ConsultarStatusOperacionalMFE << QList<MfeArg>{codigo}
-        << "ConsultarStatusOperacionalMFE00012345.xml";
+    const QString novo = QString::fromUtf8("Nôvo&<>");
+    auto row = [](const char* name, const DeviceRequest& request, const char* file) {
+        QTest::newRow(name) << request.function << request.args << QString::fromLatin1(file);
+    };
+    row("AtivarSAT", mfe::ativarSAT(2, codigo, QStringLiteral("12345678000199"), 35),
+        "AtivarSAT00012345.xml");
+    row("EnviarDadosVenda", mfe::enviarDadosVenda(codigo, venda), "EnviarDadosVenda00012345.xml");
+    row("CancelarUltimaVenda",
+        mfe::cancelarUltimaVenda(codigo, QStringLiteral("CFe35150811111111111111591234567890001672668828"),
+                                 venda),
+        "CancelarUltimaVenda00012345.xml");
+    row("ConsultarMFe", mfe::consultarSAT(), "ConsultarMFe00012345.xml");
+    row("TesteFimAFim", mfe::testeFimAFim(codigo, venda), "TesteFimaFim00012345.xml");
+    row("ConsultarStatusOperacional", mfe::consultarStatusOperacional(codigo),
+        "ConsultarStatusOperacional00012345.xml");
+    row("ConsultarNumeroSessao", mfe::consultarNumeroSessao(codigo, 4711),
+        "ConsultarNumeroSessao00012345.xml");
+    row("ConfigurarInterfaceDeRede", mfe::configurarInterfaceDeRede(codigo, rede),
+        "ConfigurarInterfaceDeRede00012345.xml");
+    row("AssociarAssinatura",
+        mfe::associarAssinatura(codigo, QStringLiteral("1111111111111122222222222222"),
+                                QStringLiteral("SGR-SAT \"A&B\" <x>")),
+        "AssociarAssinatura00012345.xml");
+    row("AtualizarSoftwareSAT", mfe::atualizarSoftwareSAT(codigo), "AtualizarSoftwareSAT00012345.xml");
+    row("ExtrairLogs", mfe::extrairLogs(codigo), "ExtrairLogs00012345.xml");
+    row("BloquearSAT", mfe::bloquearSAT(codigo), "BloquearSAT00012345.xml");
+    row("DesbloquearSAT", mfe::desbloquearSAT(codigo), "DesbloquearSAT00012345.xml");
+    row("TrocarCodigoDeAtivacao", mfe::trocarCodigoDeAtivacao(codigo, 1, novo, novo),
+        "TrocarCodigoAtivacao00012345.xml");
+    row("ConfigurarInterfaceDeRedeMFE", mfe::configurarInterfaceDeRedeMFE(codigo, rede),
+        "ConfigurarInterfaceDeRedeMFE00012345.xml");
+    row("ConsultarStatusOperacionalMFE", mfe::consultarStatusOperacionalMFE(codigo),
+        "ConsultarStatusOperacionalMFE00012345.xml");
 }
 
 // The golden files hold the exact bytes (CRLF, Windows-1252, no byte-order mark). Run with

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
                                  return v;
                              }
                              return GetEXEVersionData(file);
-                         }};
+                         },
+                         nullptr};
     TFAtivacao window(options);
     if (!window.started()) return 1;
     window.show();

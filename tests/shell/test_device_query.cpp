@@ -63,15 +63,14 @@ private slots:
         QTest::addColumn<bool>("green");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("sefaz");
-        const QString dllFailure = QStringLiteral(
-            "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a "
-            "DLL \"libmfe.so\" "
-            "está presente no diretório do aplicativo.");
+        const QString integradorFailure = QStringLiteral(
+            "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está instalado e \n\rse o "
+            "Integrador está em execução.");
         QTest::newRow("in operation")
             << QByteArray("123456|08000|SAT em opera\xC3\xA7\xC3\xA3o||") << QStringLiteral("MFE em operação")
             << true << QStringList{} << QString();
         QTest::newRow("busy") << QByteArray("123456|08098|SAT em processamento. Tente novamente.||")
-                              << QStringLiteral("MFE inoperante") << false << QStringList{dllFailure}
+                              << QStringLiteral("MFE inoperante") << false << QStringList{integradorFailure}
                               << QString();
         QTest::newRow("other code") << QByteArray("123456|08099|Erro desconhecido||")
                                     << QStringLiteral("MFE inoperante") << false << QStringList{}
@@ -89,12 +88,15 @@ private slots:
         QFETCH(bool, green);
         QFETCH(QStringList, messages);
         QFETCH(QString, sefaz);
-        DllWindow t;
-        TFAtivacao& w = *t.w;
-        t.driver->respond(response.constData());
+        WindowFixture fx;
+        RecordingDevice& device = fx.useRecordingDevice();
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        TFAtivacao& w = fx.start();
+        w.show();
+        device.answer(response);
         QString sefazShown;
         if (!sefaz.isEmpty())
-            t.fx.prompter.answerDialog(
+            fx.prompter.answerDialog(
                 [&](QDialog& d) { sefazShown = static_cast<TFMSefaz&>(d).MemoSefaz->toPlainText(); });
         w.showPage(PagTeste);
         QVERIFY(!w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
@@ -105,10 +107,15 @@ private slots:
         QCOMPARE(isGreen(w.pagina<PaginaKodra>()->lbloperante), green);
         QCOMPARE(isGreen(w.BtnPrincipal), green);
         QCOMPARE(isRed(w.BtnPrincipal), !green);
-        QCOMPARE(t.fx.prompter.messages(), messages);
+        QCOMPARE(fx.prompter.messages(), messages);
         QCOMPARE(sefazShown, sefaz);
-        QVERIFY2(t.fx.prompter.problems().isEmpty(), qPrintable(t.fx.prompter.problems().join('\n')));
-        // The session number went to the device and to the session field; the status line shows the response.
+        // The device got the query with the session number the session field shows; the status line
+        // shows the response.
+        QCOMPARE(device.count(), 1);
+        QCOMPARE(device.last().function, MfeFunction::ConsultarSAT);
+        QVERIFY(device.last().args.isEmpty());
+        QCOMPARE(QStringLiteral("%1").arg(device.last().numeroSessao, 6, 10, QLatin1Char('0')),
+                 w.state().NumSessao);
         QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), w.state().NumSessao);
         QCOMPARE(w.StatusPanel0->text(), textoStatus(ansi::toUnicode(response)));
     }

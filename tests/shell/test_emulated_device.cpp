@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "operations/pagina_kodra.h"
+#include "support/integrador_emulado.h"
 #include "window_fixture.h"
 
 class TestEmulatedDevice : public QObject {
@@ -44,24 +45,14 @@ private slots:
         QFETCH(QStringList, messages);
         WindowFixture fx;
         const QString root = fx.path(QStringLiteral("Integrador"));
-        QProcess service;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!fault.isEmpty()) env.insert(QStringLiteral("MFE_EMULADOR_FALHA"), fault);
-        service.setProcessEnvironment(env);
-        service.setProgram(QStringLiteral(INTEGRADOR_EMULADOR));
-        service.setArguments({QStringLiteral("--dir"), root});
-        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start();
-        QVERIFY(service.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(root).exists(QStringLiteral("Input")), 10000);
+        IntegradorEmulado service;
+        QVERIFY(service.start(QStringLiteral(INTEGRADOR_EMULADOR), root, fault));
 
         fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
         w.BtnPrincipal->click();
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), status);
         QCOMPARE(fx.prompter.messages(), messages);
-        service.kill();
-        service.waitForFinished();
     }
 
 private:

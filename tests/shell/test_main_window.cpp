@@ -94,6 +94,51 @@ private slots:
         QCOMPARE(fx.prompter.messages().last(), kNoMode);
     }
 
+    // A library named with a path is never loaded, even when the path leads to a real library: only
+    // a file in the program's folder is, and anything else is reported as not found.
+    void dllSwitchTakesAFileNameOnly_data() {
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("absolute path") << true;
+        QTest::newRow("climbing out of the folder") << false;
+    }
+    void dllSwitchTakesAFileNameOnly() {
+        QFETCH(bool, absolute);
+        WindowFixture fx;
+        fx.installTestDriver();
+        const QString name = absolute ? fx.path(QStringLiteral("libmfe.so"))
+                                      : QStringLiteral("../") + QFileInfo(fx.dir.path()).fileName() +
+                                            QStringLiteral("/libmfe.so");
+        TFAtivacao& w = fx.start({QStringLiteral("/DLL=") + name});
+        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.pagina<PaginaKodra>()->LblDllMfe->text(),
+                 QStringLiteral("DLL: \"") + name + QStringLiteral("\" ........ [ Não encontrada ]"));
+        QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
+    }
+
+    // Only an existing local file is handed to the desktop; addresses of any scheme are refused.
+    void openUrlOpensLocalFilesOnly_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("existing file") << "CFe.xml" << true;
+        QTest::newRow("missing file") << "nada.xml" << false;
+        QTest::newRow("web address") << "http://example.com/x" << false;
+        QTest::newRow("file address") << "file:///etc/hostname" << false;
+        QTest::newRow("command scheme") << "mailto:x@example.com" << false;
+        QTest::newRow("folder") << "." << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void openUrlOpensLocalFilesOnly() {
+        QFETCH(QString, target);
+        QFETCH(bool, opened);
+        WindowFixture fx;
+        fx.writeFile(QStringLiteral("CFe.xml"), "<CFe/>");
+        TFAtivacao& w = fx.start({QStringLiteral("/x")});
+        const QString path = target.contains(QLatin1Char(':')) || target.isEmpty() ? target : fx.path(target);
+        w.OpenURL(path);
+        const QStringList shown = fx.prompter.texts(QStringLiteral("open-file"));
+        QCOMPARE(shown, opened ? QStringList{QFileInfo(path).absoluteFilePath()} : QStringList{});
+    }
+
     void firstRunWarnsAndSelectsNothing() {
         WindowFixture fx;
         TFAtivacao& w = fx.start();

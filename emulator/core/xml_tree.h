@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-// A small XML reader and writer, enough for sale documents, cancellations and network settings.
-// Texts are kept as the bytes of the document (UTF-8 for everything the device writes).
+// The documents the device reads and writes as a plain tree: sale documents, cancellations and
+// network settings. libxml2 reads and writes them; texts are UTF-8.
 namespace mfe_emu::xml {
 
 struct Node {
@@ -34,13 +34,15 @@ struct ParseResult {
     std::string error;  // why the text is not well-formed, when root is empty
 };
 
-// Accepts the declaration, processing instructions, comments, a DOCTYPE without an internal
-// subset, CDATA sections, the five named entities and character references.
+// Reads UTF-8 whatever the declaration says, fetches nothing and loads no external entity.
+// An element with more than kMaxAttributes attributes is refused before the document is read:
+// the parser's duplicate check costs the square of that number.
 ParseResult parse(std::string_view text);
-
-std::string escape(std::string_view text, bool forAttribute = false);
+inline constexpr int kMaxAttributes = 256;
 
 // One line, no indentation; empty elements as <name/>.
 std::string serialize(const Node& node);
+// The same with the XML declaration (UTF-8) in front.
+std::string serializeDocument(const Node& root);
 
 }  // namespace mfe_emu::xml

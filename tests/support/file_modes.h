@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+// Whether anyone but the owner may read or write the file. Always false on Windows, whose access
+// lists these tests do not look at.
+inline bool openToOthers(const QString& path) {
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    return (QFile::permissions(path) & others) != 0;
+}
+
+// The usual creation mask (022), so that a file created without care is readable by others.
+inline void useTheUsualCreationMask() {
+#ifdef Q_OS_UNIX
+    ::umask(022);
+#endif
+}
