@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/atomic_file.h"
 #include "core/resposta_documento.h"
 
 QString caminhoCFeXml(const QString& programFolder) {
@@ -11,12 +11,8 @@ QString caminhoCFeXml(const QString& programFolder) {
 }
 
 bool gravaCFeXml(const QString& programFolder, const QByteArray& documento, QString* error) {
-    QSaveFile file(caminhoCFeXml(programFolder));
-    if (!file.open(QIODevice::WriteOnly) || file.write(comLinhasCrLf(documento)) < 0 || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return atomic_file::write(caminhoCFeXml(programFolder), comLinhasCrLf(documento),
+                              atomic_file::Access::Shared, error);
 }
 
 void apagaCFeXml(const QString& programFolder) {

@@ -57,9 +57,11 @@ ConfigCheckResult CheckConfigs(const QString& programDir, ParametrosDataset& cds
 
 int removeInterruptedSaves(const QString& programDir, const QString& settingsFile) {
     const QDir dir(programDir);
-    return atomic_file::removeStaleTemporaries(dir.filePath(QStringLiteral("ConfRede.xml"))) +
-           atomic_file::removeStaleTemporaries(dir.filePath(QStringLiteral("Parametros.xml"))) +
-           atomic_file::removeStaleTemporaries(settingsFile);
+    int removed = atomic_file::removeStaleTemporaries(settingsFile);
+    for (const char* name :
+         {"ConfRede.xml", "ConfRedeMFE1.xml", "ConfRedeMFE2.xml", "Parametros.xml", "CFe.xml"})
+        removed += atomic_file::removeStaleTemporaries(dir.filePath(QLatin1String(name)));
+    return removed;
 }
 
 QString configCheckMessage(ConfigCheckResult result) {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "core/arquivo_do_dono.h"
+#include "core/atomic_file.h"
 #include "core/codigo_ativacao.h"
 #include "core/conf_rede_xml.h"
 #include "core/input_helpers.h"
@@ -54,7 +54,7 @@ void envia(PageHost& host, QLineEdit* codigo, Funcao funcao, const QList<Arquivo
             continue;
         }
         QString erro;
-        if (!gravaArquivoDoDono(path, *a.conteudo, &erro)) {
+        if (!atomic_file::write(path, *a.conteudo, atomic_file::Access::OwnerOnly, &erro)) {
             host.prompter().showMessage(
                 QStringLiteral("Não foi possível gravar o arquivo %1: %2\n\rNada foi enviado ao MFE.")
                     .arg(a.nome, erro));

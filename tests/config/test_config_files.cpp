@@ -77,11 +77,12 @@ private slots:
     void interruptedSavesAreRemoved() {
         QTemporaryDir dir;
         const QString settings = dir.filePath("mfe-kodra.ini");
-        const QStringList stale = {"Parametros.xml.aBcDeF", "ConfRede.xml.QwErTy", "mfe-kodra.ini.ZzZzZz"};
+        const QStringList stale = {"Parametros.xml.aBcDeF", "ConfRede.xml.QwErTy", "mfe-kodra.ini.ZzZzZz",
+                                   "ConfRedeMFE1.xml.a1B2c3", "CFe.xml.XyZ789"};
         const QStringList kept = {"Parametros.xml", "mfe-kodra.ini", "Parametros.xml.bak",
                                   "Outro.xml.aBcDeF"};
         for (const QString& name : stale + kept) writeAll(dir.filePath(name), "senha=segredo");
-        QCOMPARE(removeInterruptedSaves(dir.path(), settings), 3);
+        QCOMPARE(removeInterruptedSaves(dir.path(), settings), 5);
         QStringList left = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
         QStringList expected = kept;
         expected.sort();
