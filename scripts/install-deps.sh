@@ -3,11 +3,7 @@
 # what is already there).
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libbenchmark-dev
-<<<<<<< HEAD
-          fonts-dejavu-core "$@")
-=======
-          fonts-dejavu-core libxml2-dev libxmlsec1-dev libssl-dev pkg-config openssl xmlsec1)
->>>>>>> main
+          fonts-dejavu-core libxml2-dev libxmlsec1-dev libssl-dev pkg-config openssl xmlsec1 "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
