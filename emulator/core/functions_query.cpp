@@ -10,6 +10,7 @@ namespace mfe_emu::detail {
 namespace {
 
 const std::string kNoKey(44, '0');
+const std::string kPowerOn = "Equipamento ligado";
 
 // Status and logs are what a technician reads before activating, when the device has no code yet.
 bool readAccess(const Context& c, const std::string& code) {
@@ -23,6 +24,11 @@ std::string macFromSerial(const std::string& serial, const char* prefix) {
 
 std::string memoryUsed(const DeviceState& s) {
     return std::to_string(64 + s.lastCfeNumber * 4) + " KBytes";
+}
+
+// A date the device has not got yet is sent as zeros, as real devices do.
+std::string orZeros(const std::string& date, std::size_t digits) {
+    return date.empty() ? std::string(digits, '0') : date;
 }
 
 // Fields 5 to 27, shared by both layouts.
@@ -49,7 +55,7 @@ std::vector<std::string> commonStatus(Context& c) {
             s.lastKey.empty() ? kNoKey : s.lastKey,
             s.firstKey.empty() ? kNoKey : s.firstKey,
             s.lastKey.empty() ? kNoKey : s.lastKey,
-            s.lastCfeTime,
+            orZeros(s.lastCfeTime, 14),
             s.lastContact.empty() ? c.timestamp() : s.lastContact,
             validity.from,
             validity.to,
@@ -159,13 +165,60 @@ std::string consultarUltimaSessaoFiscal(Context& c) {
 std::string extrairLogs(Context& c) {
     if (!readAccess(c, c.text(0))) return reply5(c, "15001", "Codigo de ativacao invalido");
     const DeviceState& s = c.state;
+    bool poweredOn = false;
+    for (const LogLine& line : c.db.log())
+        if (line.text == kPowerOn) poweredOn = true;
+    // A new or reset device has logged nothing of its start yet: its power-on record comes first.
+    if (!poweredOn) {
+        const network::Lan lan = network::currentLan(s);
+        for (const std::string& line : std::vector<std::string>{
+                 kPowerOn,
+                 std::string("Carregando software básico ") + kSoftwareVersion,
+                 "Integridade do software básico: verificada",
+                 "Relógio interno: " + c.timestamp(),
+                 "Memória de trabalho: 4 GBytes, verificada",
+                 "Memória de CF-e: verificada",
+                 "Módulo criptográfico: iniciado",
+                 "Porta USB: conectada",
+                 "Interface " + lan.interfaceType + ": enlace ativo, 100 Mbps",
+                 "Interface " + lan.interfaceType + ": configuração " + lan.type,
+                 "Interface " + lan.interfaceType + ": IP " + lan.ip,
+                 "Bateria interna: carga completa",
+                 "Alimentação: fonte externa",
+                 "Aguardando comandos",
+             })
+            c.log(line);
+    }
     c.log("Extração de log solicitada");
 
-    std::string log;
-    for (const LogLine& line : c.db.log()) log += line.when + "|SAT|" + line.kind + "|" + line.text + "\n";
-
-    const std::string head = c.timestamp() + "|SAT|info|";
+    // The device writes a diagnosis and its SuperLog block into the log before handing it over, so
+    // the log keeps one block per extraction and the last one describes the device as it is now.
     const network::Lan lan = network::currentLan(s);
+    int savedConfigs = 0;
+    for (const std::string& config : s.network)
+        if (!config.empty()) ++savedConfigs;
+    const crypto::Validity validity = crypto::certificateValidity(c.identity().certificate);
+    const std::string certificate = "válido de " + validity.from + " a " + validity.to;
+    const std::vector<std::string> diagnosis = {
+        "Diagnóstico: início",
+        "Relógio: " + c.timestamp() + " (horário de Brasília)",
+        "Temperatura interna: 41 C",
+        "Bateria interna: ALTO",
+        "Alimentação: FONTE EXTERNA",
+        "Memória de trabalho: " + memoryUsed(s) + " de 4 GBytes",
+        "Certificado digital: " + certificate,
+        "Interface " + lan.interfaceType + ": " + lan.type + ", IP " + lan.ip + ", máscara " + lan.mask,
+        "Gateway " + lan.gateway + ", DNS " + lan.dns1 +
+            (lan.dns2.empty() ? std::string() : " / " + lan.dns2),
+        "Configurações de rede gravadas: " + std::to_string(savedConfigs) + " de 4",
+        "Última comunicação com a SEFAZ: " + (s.lastContact.empty() ? std::string("nenhuma") : s.lastContact),
+        "CF-e emitidos: " + std::to_string(s.lastCfeNumber) + "; pendentes de envio: 0",
+        "Sistema de arquivos: verificado, sem erros",
+        "Módulo criptográfico: verificado, sem erros",
+        "Diagnóstico: fim",
+    };
+    for (const std::string& line : diagnosis) c.log(line);
+
     static const char* const kStates[] = {"DESBLOQUEADO", "BLOQUEIO SEFAZ", "BLOQUEIO CONTRIBUINTE",
                                           "BLOQUEIO AUTÔNOMO", "BLOQUEIO PARA DESATIVAÇÃO"};
     const std::vector<std::string> superLog = {
@@ -183,9 +236,13 @@ std::string extrairLogs(Context& c) {
                                              : text::zeroPad(s.lastCfeNumber, 6) + " chave " + s.lastKey),
         "Rede: " + lan.interfaceType + " " + lan.type + " IP " + lan.ip + ", comunicação com a SEFAZ normal",
         "Memória usada: " + memoryUsed(s) + " de 4 GBytes",
+        "Extraído em: " + c.timestamp(),
         "===================================================",
     };
-    for (const std::string& line : superLog) log += head + line + "\n";
+    for (const std::string& line : superLog) c.log(line);
+
+    std::string log;
+    for (const LogLine& line : c.db.log()) log += line.when + "|SAT|" + line.kind + "|" + line.text + "\n";
     return reply5(c, "15000", "Transferencia completa") + "|" + base64::encode(log);
 }
 

@@ -6,7 +6,7 @@
 
 #include "device/clock.h"
 #include "device/device_access.h"
-#include "device/remove_escapes.h"
+#include "core/remove_escapes.h"
 
 // Device access through the Integrador service: each call writes a request file into
 // <root>/Input and waits for the service's answer in <root>/Output.

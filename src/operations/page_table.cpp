@@ -4,6 +4,8 @@
 #include "operations/pagina_conf_rede.h"
 #include "operations/pagina_conf_rede_mfe.h"
 #include "operations/pagina_kodra.h"
+#include "operations/pagina_log.h"
+#include "operations/pagina_status.h"
 #include "operations/pagina_teste.h"
 #include "operations/pagina_vazia.h"
 
@@ -53,10 +55,10 @@ const QList<PageRow>& tabelaDePaginas() {
         linha<PaginaConfRedeMFE>(PagConfRedeMFE, {QStringLiteral("BtnConfRedeMFE")}),
 
         // operational status, both layouts
-        vazia(PagStatus, "TabStatus", "Panel10", QStringLiteral("STATUS OPERACIONAL"), {QStringLiteral("BitBtnStatus"), QStringLiteral("BitBtnStatusMFE")}),
+        linha<PaginaStatus>(PagStatus, {QStringLiteral("BitBtnStatus"), QStringLiteral("BitBtnStatusMFE")}),
 
         // log extraction and SuperLog
-        vazia(PagLog, "TabLog", "Panel11", QStringLiteral("EXTRAÇÃO DOS LOGS"), {QStringLiteral("BitLogs"), QStringLiteral("BitSuperLog")}),
+        linha<PaginaLog>(PagLog, {QStringLiteral("BitLogs"), QStringLiteral("BitSuperLog")}),
 
         // basic software update
         vazia(PagAtualizaSW, "TabAtualizaSW", "Panel12", QStringLiteral("ATUALIZAR SOFTWARE BÁSICO"), {QStringLiteral("BitAtualizaSW")}),

@@ -315,6 +315,22 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Ativação concluída")));
     }
 
+    // Each extraction leaves its SuperLog block in the log: the next one holds both, the newer last.
+    void everyExtractionAddsASuperLogBlock() {
+        Device d;
+        d.activate();
+        d.call(F::ExtrairLogs, {kCode});
+        QCOMPARE(d.call(F::BloquearSAT, {kCode}).at(1), QStringLiteral("16000"));
+        const QStringList f = d.call(F::ExtrairLogs, {kCode});
+        const QString log = QString::fromUtf8(QByteArray::fromBase64(f.at(5).toLatin1()));
+        QCOMPARE(log.count(QStringLiteral("SAT|info|================= SuperLog KODRA ==================")),
+                 2);
+        QVERIFY(log.count(u'\n') > 40);  // more than a memo shows at once
+        const qsizetype lastBlock = log.lastIndexOf(QStringLiteral("SuperLog KODRA"));
+        QVERIFY(log.indexOf(QStringLiteral("Estado de operação: BLOQUEIO CONTRIBUINTE"), lastBlock) >
+                lastBlock);
+    }
+
     // What a caller sends cannot forge a line of the device's own nor bloat the log.
     void loggedValuesAreCleanedAndCut_data() {
         QTest::addColumn<QByteArray>("cnpj");

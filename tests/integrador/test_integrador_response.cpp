@@ -2,7 +2,7 @@
 
 #include "core/ansi_codec.h"
 #include "device/integrador_response.h"
-#include "device/remove_escapes.h"
+#include "core/remove_escapes.h"
 #include "integrador_fixture.h"
 
 Q_DECLARE_METATYPE(ResponseEncoding)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mfe-screenshots <output folder> [dll|integrador]\n");
         return 2;
     }
-    QDir output(args[1]);
+    QDir output(QFileInfo(args[1]).absoluteFilePath());  // steps may change the working folder
     output.mkpath(QStringLiteral("."));
     const QString mode = args.size() > 2 ? args[2] : QStringLiteral("dll");
 

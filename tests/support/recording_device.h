@@ -43,10 +43,11 @@ public:
         QMutexLocker lock(&m_mutex);
         m_answers.enqueue(std::move(answer));
     }
-    // Answers "<session>|<code>|<message>|..." with the session number the call carried.
+    // Answers "<session>|<code>|<message>|..." with the session number the call carried, in six
+    // digits as devices write it.
     void answerWithSession(const QByteArray& afterSession) {
         answer([afterSession](const Call& c) {
-            return QByteArray::number(c.numeroSessao) + '|' + afterSession;
+            return QByteArray::number(c.numeroSessao).rightJustified(6, '0') + '|' + afterSession;
         });
     }
 

@@ -1,4 +1,4 @@
-#include "device/remove_escapes.h"
+#include "core/remove_escapes.h"
 
 QString RemoveEscapes(QStringView text) {
     QString result;

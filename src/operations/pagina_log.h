@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/operation_page.h"
+
+class FixedPitchMemo;
+class LabelledEdit;
+class QPushButton;
+
+// The device's log: whole ("Extrair Logs") or reduced to its last SuperLog block ("SuperLog"),
+// shown in a fixed-pitch memo that can be saved to a text file.
+class PaginaLog : public OperationPage {
+    Q_OBJECT
+public:
+    enum Modo { LogInteiro = 1, SuperLog = 2 };
+
+    PaginaLog(PageHost& host, QWidget* parent = nullptr);
+
+    void botaoEsquerdo(const QString& botao) override;
+
+    void BitLogsClick();
+    void BitSuperLogClick();
+    // The extraction with the code taken at the prompt, shown in the page's mode.
+    void BtnLogsClick();
+    // "...": chooses the file to save to.
+    void BtnLog1Click();
+    // "Salvar": writes the memo to that file.
+    void BtnLog2Click();
+
+    Modo modo() const { return m_modo; }
+
+    LabelledEdit* EdtCodAtiv5;
+    QPushButton* BtnLogs;
+    FixedPitchMemo* MemoLogs;
+    LabelledEdit* EdtLogs;
+    QPushButton* BtnLog1;
+    QPushButton* BtnLog2;
+
+private:
+    void abre(Modo modo);
+    void mostraLog(const QByteArray& log);
+
+    Modo m_modo = LogInteiro;
+};

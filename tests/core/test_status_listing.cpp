@@ -1,0 +1,124 @@
+// The operational-status listings, compared line for line with expected text kept beside the answers.
+#include <QFile>
+#include <QTest>
+
+#include "core/ansi_codec.h"
+#include "core/status_listing.h"
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+    QFile f(QStringLiteral(STATUS_FIXTURES "/") + name);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+// The answer as the program holds it: the device's bytes read in the ANSI code page.
+QString resposta(const QString& name) {
+    return ansi::toUnicode(fixture(name + QStringLiteral(".resposta")));
+}
+
+QString texto(const QStringList& linhas) {
+    return linhas.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace
+
+class TestStatusListing : public QObject {
+    Q_OBJECT
+private slots:
+    void listingMatchesTheExpectedText_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("mfe");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char* answer, bool mfe, const char* expected) {
+            QTest::newRow(answer) << QString::fromLatin1(answer) << mfe << QString::fromLatin1(expected);
+        };
+        row("sat_completo", false, "sat_completo.sat.txt");
+        row("sat_campos_estranhos", false, "sat_campos_estranhos.sat.txt");
+        row("mfe_completo", true, "mfe_completo.mfe.txt");
+        // The last field is listed whether or not a separator closes it.
+        row("mfe_sem_separador_final", true, "mfe_completo.mfe.txt");
+        row("mfe_campos_estranhos", true, "mfe_campos_estranhos.mfe.txt");
+        row("mfe_bloqueio_sem_numero", true, "mfe_bloqueio_sem_numero.mfe.txt");
+    }
+    void listingMatchesTheExpectedText() {
+        QFETCH(QString, answer);
+        QFETCH(bool, mfe);
+        QFETCH(QString, expected);
+        const QString retorno = resposta(answer);
+        const QStringList linhas = mfe ? listaStatusMFE(retorno) : listaStatusSAT(retorno);
+        const QStringList esperadas = QString::fromUtf8(fixture(expected)).split(QLatin1Char('\n'));
+        // Line by line first, so that a difference names its line.
+        for (int i = 0; i < std::min(linhas.size(), esperadas.size()); ++i)
+            QCOMPARE(QStringLiteral("%1: ").arg(i) + linhas[i], QStringLiteral("%1: ").arg(i) + esperadas[i]);
+        QCOMPARE(texto(linhas), QString::fromUtf8(fixture(expected)));
+    }
+
+    void singleLines_data() {
+        QTest::addColumn<QString>("retorno");
+        QTest::addColumn<bool>("mfe");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("expected");
+        const QString sat = resposta(QStringLiteral("sat_completo"));
+        const QString mfe = resposta(QStringLiteral("mfe_completo"));
+        QTest::newRow("IP: 25 full stops")
+            << sat << false << 3 << QStringLiteral(" IP ......................... 192.168.0.10");
+        QTest::newRow("longest label: one full stop")
+            << sat << false << 20 << QStringLiteral(" Horário da ùltima comunic. . 31/01/2024 - 23:58:00");
+        QTest::newRow("date and time")
+            << sat << false << 13 << QStringLiteral(" Horário Atual .............. 31/01/2024 - 23:59:59");
+        QTest::newRow("date") << sat << false << 21
+                              << QStringLiteral(" Data de emissão do Cert. ... 15/01/2024");
+        QTest::newRow("unblocked") << sat << false << 23
+                                   << QStringLiteral(" Estado ..................... DESBLOQUEADO");
+        QTest::newRow("violated") << mfe << true << 23
+                                  << QStringLiteral(" Estado ..................... VIOLADO");
+        QTest::newRow("UF") << mfe << true << 25 << QStringLiteral(" UF ......................... CE (23)");
+        QTest::newRow("blocked for deactivation")
+            << QStringLiteral("1|10000|ok|||") + QStringLiteral("|").repeated(22) + QStringLiteral("4")
+            << false << 23 << QStringLiteral(" Estado ..................... BLOQUEIO PARA DESATIVACAO");
+    }
+    void singleLines() {
+        QFETCH(QString, retorno);
+        QFETCH(bool, mfe);
+        QFETCH(int, line);
+        QFETCH(QString, expected);
+        const QStringList linhas = mfe ? listaStatusMFE(retorno) : listaStatusSAT(retorno);
+        QVERIFY(line < linhas.size());
+        QCOMPARE(linhas[line], expected);
+    }
+
+    void shortAnswersLeaveTheBlankLine_data() {
+        QTest::addColumn<QString>("retorno");
+        QTest::addColumn<QStringList>("sat");
+        QTest::addColumn<QStringList>("mfe");
+        const QStringList blank{QStringLiteral(" ")};
+        QTest::newRow("five fields") << QStringLiteral("1|10000|ok||") << blank << blank;
+        QTest::newRow("five fields and a separator") << QStringLiteral("1|10000|ok|||") << blank << blank;
+        QTest::newRow("a single field") << QStringLiteral("Sem resposta") << blank << blank;
+        QTest::newRow("serial number only")
+            << QStringLiteral("1|10000|ok|||900004019")
+            << QStringList{QStringLiteral(" "), QStringLiteral(" Número de Série ............ 900004019")}
+            << QStringList{QStringLiteral(" "), QStringLiteral(" Número de Série ............ 900004019")};
+    }
+    void shortAnswersLeaveTheBlankLine() {
+        QFETCH(QString, retorno);
+        QFETCH(QStringList, sat);
+        QFETCH(QStringList, mfe);
+        QCOMPARE(listaStatusSAT(retorno), sat);
+        QCOMPARE(listaStatusMFE(retorno), mfe);
+    }
+
+    void federativeUnits() {
+        QCOMPARE(UFPorCodigo(23), QStringLiteral("CE"));
+        QCOMPARE(UFPorCodigo(53), QStringLiteral("DF"));
+        QCOMPARE(UFPorCodigo(0), QStringLiteral("00"));
+        QCOMPARE(UFPorCodigo(34), QStringLiteral("00"));
+        QCOMPARE(UFPorCodigo(54), QString());
+        QCOMPARE(UFPorCodigo(-1), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatusListing)
+#include "test_status_listing.moc"
