@@ -1,27 +1,22 @@
 #include "operations/page_table.h"
 
+#include "operations/pagina_assoc_ass.h"
 #include "operations/pagina_ativacao.h"
+#include "operations/pagina_atualiza_sw.h"
+#include "operations/pagina_bloq.h"
+#include "operations/pagina_cod_ativa.h"
 #include "operations/pagina_conf_rede.h"
 #include "operations/pagina_conf_rede_mfe.h"
 #include "operations/pagina_kodra.h"
 #include "operations/pagina_log.h"
 #include "operations/pagina_status.h"
 #include "operations/pagina_teste.h"
-#include "operations/pagina_vazia.h"
 
 namespace {
 
 template <typename P>
 PageRow linha(Pagina indice, QStringList botoes) {
     return {indice, [](PageHost& host, QWidget* parent) -> OperationPage* { return new P(host, parent); },
-            std::move(botoes)};
-}
-
-PageRow vazia(Pagina indice, const char* nome, const char* barra, const QString& titulo, QStringList botoes) {
-    return {indice,
-            [=](PageHost& host, QWidget* parent) -> OperationPage* {
-                return new PaginaVazia(host, QLatin1String(nome), QLatin1String(barra), titulo, parent);
-            },
             std::move(botoes)};
 }
 
@@ -34,16 +29,16 @@ const QList<PageRow>& tabelaDePaginas() {
         linha<PaginaKodra>(PagKodra, {QStringLiteral("BtnPrincipal")}),
 
         // activation code change
-        vazia(PagCodAtiva, "TabCodAtiva", "Panel2", QStringLiteral("CÓDIGO DE ATIVAÇÃO"), {QStringLiteral("BtnCodAtivacao")}),
+        linha<PaginaCodAtiva>(PagCodAtiva, {QStringLiteral("BtnCodAtivacao")}),
 
         // activation
         linha<PaginaAtivacao>(PagAtivar, {QStringLiteral("BtnAtivacao")}),
 
         // commercial application association
-        vazia(PagAssocAss, "TabAssocAss", "Panel5", QStringLiteral("ASSOCIAR APLIC. COMERCIAL"), {QStringLiteral("BtnAssocAssin")}),
+        linha<PaginaAssocAss>(PagAssocAss, {QStringLiteral("BtnAssocAssin")}),
 
         // block, unblock and deactivation
-        vazia(PagBloq, "TabBloq", "Panel6", QStringLiteral("BLOQUEAR/DESBLOQUEAR"), {QStringLiteral("BtnBloquearSAT")}),
+        linha<PaginaBloq>(PagBloq, {QStringLiteral("BtnBloquearSAT")}),
 
         // end-to-end tests, sale, cancellation and session query
         linha<PaginaTeste>(PagTeste, {QStringLiteral("BtnTestefimafim")}),
@@ -61,7 +56,7 @@ const QList<PageRow>& tabelaDePaginas() {
         linha<PaginaLog>(PagLog, {QStringLiteral("BitLogs"), QStringLiteral("BitSuperLog")}),
 
         // basic software update
-        vazia(PagAtualizaSW, "TabAtualizaSW", "Panel12", QStringLiteral("ATUALIZAR SOFTWARE BÁSICO"), {QStringLiteral("BitAtualizaSW")}),
+        linha<PaginaAtualizaSW>(PagAtualizaSW, {QStringLiteral("BitAtualizaSW")}),
     };
     return tabela;
 }

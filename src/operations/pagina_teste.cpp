@@ -13,6 +13,7 @@
 
 #include "core/ansi_codec.h"
 #include "core/arquivo_cfe.h"
+#include "core/assinatura_arquivo.h"
 #include "core/codigo_ativacao.h"
 #include "core/documentos_venda.h"
 #include "core/input_helpers.h"
@@ -168,17 +169,9 @@ void PaginaTeste::BtnTesteProducaoClick() {
 std::optional<QString> PaginaTeste::assinaturaProducao() {
     const QString texto = FFimAFim->EdtAssinatura->text().trimmed();
     if (FFimAFim->rgAssinatura->itemIndex() != 1) return texto;
-    FileReadStatus status = FileReadStatus::Ok;
-    const QByteArray bytes = readFileWithoutLineBreaks(texto, &status);
-    if (status == FileReadStatus::Missing) {
-        host().prompter().showMessage(QStringLiteral("Arquivo especificado não foi encontrado!"));
-        return std::nullopt;
-    }
-    if (status == FileReadStatus::Unreadable) {
-        host().prompter().showMessage(QStringLiteral("Erro ao tentar acessar o arquivo especificado!"));
-        return std::nullopt;
-    }
-    return ansi::toUnicode(bytes);
+    const AssinaturaLida lida = leAssinaturaDoArquivo(texto);
+    if (!lida.assinatura) host().prompter().showMessage(lida.erro);
+    return lida.assinatura;
 }
 
 void PaginaTeste::testeFimAFim(bool producao) {

@@ -1,0 +1,17 @@
+// The block page after blocking the device and unblocking it again.
+#include <QPushButton>
+
+#include "operations/pagina_bloq.h"
+#include "shell/fativacao.h"
+#include "shell/labelled_edit.h"
+#include "shot_registry.h"
+
+static RegisterShot bloqueio{80, "bloqueio", [](ShotContext& c) {
+                                 c.window.BtnBloquearSAT->click();
+                                 auto* p = c.window.pagina<PaginaBloq>();
+                                 p->EdtCodAtiv6->setText(QStringLiteral("12345678"));
+                                 p->BitBloquSAT->click();
+                                 p->EdtCodAtiv6->setText(QStringLiteral("12345678"));
+                                 p->BitBtn5->click();
+                                 c.save(QStringLiteral("11-bloqueio-") + c.mode);
+                             }};
