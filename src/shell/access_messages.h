@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/platform.h"
 
@@ -9,12 +10,18 @@ inline QString msgModoNaoSelecionado() {
     return QStringLiteral("Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.");
 }
 
-inline QString msgFalhaDll() {
+// Folders empty: the library is looked up in the program's folder only, which the message names as
+// such; otherwise it names the folders where the library is looked up.
+inline QString msgFalhaDll(const QStringList& pastas = {}) {
+    const QString onde =
+        pastas.isEmpty()
+            ? QStringLiteral("no diretório do aplicativo")
+            : QStringLiteral("em \"") + pastas.join(QStringLiteral("\" ou \"")) + QStringLiteral("\"");
     return QStringLiteral(
                "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a "
                "DLL \"%1\" "
-               "está presente no diretório do aplicativo.")
-        .arg(platform::driverLibraryFileName());
+               "está presente %2.")
+        .arg(platform::driverLibraryFileName(), onde);
 }
 
 inline QString msgFalhaIntegrador() {

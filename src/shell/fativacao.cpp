@@ -26,8 +26,8 @@
 
 namespace {
 
-QString parametrosPath(const StartOptions& options) {
-    return QDir(QFileInfo(options.programFilePath).absolutePath()).filePath(QStringLiteral("Parametros.xml"));
+QString parametrosPath(const ProgramFolders& pastas) {
+    return QDir(pastas.files).filePath(QStringLiteral("Parametros.xml"));
 }
 
 }  // namespace
@@ -35,8 +35,9 @@ QString parametrosPath(const StartOptions& options) {
 TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
     : QMainWindow(parent),
       m_options(std::move(options)),
+      m_pastas(prepareProgramFolders(m_options.programFilePath)),
       m_linha(lerLinhaDeComando(m_options.arguments)),
-      m_cds(parametrosPath(m_options)),
+      m_cds(parametrosPath(m_pastas)),
       m_driver(std::make_shared<DriverLibrary>()) {
     setObjectName(QStringLiteral("FAtivacao"));
     resize(788, 583);
@@ -77,7 +78,7 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
 TFAtivacao::~TFAtivacao() = default;
 
 QString TFAtivacao::programFolder() const {
-    return QFileInfo(m_options.programFilePath).absolutePath();
+    return m_pastas.files;
 }
 
 QString TFAtivacao::applicationTitle() const {
@@ -161,8 +162,7 @@ void TFAtivacao::FormCreate() {
     }
     setWindowTitle(QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: ") + version->FileVersion);
     const QFileInfo program(m_options.programFilePath);
-    m_state.ArquivoIni =
-        QDir(program.absolutePath()).filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    m_state.ArquivoIni = QDir(m_pastas.files).filePath(program.completeBaseName() + QStringLiteral(".ini"));
     m_state.TituloJanela = windowTitle();
     // A save cut short by a crash leaves its temporary file, with the same secrets, beside the real one.
     removeInterruptedSaves(programFolder(), m_state.ArquivoIni);

@@ -9,6 +9,7 @@
 
 #include "core/parametros_dataset.h"
 #include "core/platform.h"
+#include "core/program_folders.h"
 #include "core/start_options.h"
 #include "shell/page_host.h"
 #include "shell/paginas.h"
@@ -125,8 +126,10 @@ private:
     void buildPages();
     void FormCreate();
     void mostraAcesso();
+    QStringList pastasDaDll() const;
 
     StartOptions m_options;
+    ProgramFolders m_pastas;  // where the files live and where the driver library is looked up
     LinhaDeComando m_linha;
     SharedState m_state;
     ParametrosDataset m_cds;

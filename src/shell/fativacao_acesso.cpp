@@ -39,7 +39,7 @@ void TFAtivacao::RadioAcessoClick() {
         m_state.MsgFalhaComunicacao = msgFalhaIntegrador();
     } else {
         m_state.DllCarregada = platform::driverLibraryFileName();
-        m_state.MsgFalhaComunicacao = msgFalhaDll();
+        m_state.MsgFalhaComunicacao = msgFalhaDll(pastasDaDll());
     }
 
     if (m_state.DllCarregada.isEmpty()) {
@@ -57,7 +57,7 @@ bool TFAtivacao::CarregaDLL(const QString& name) {
     m_situacao.dllMfe.visivel = m_situacao.dllIntegrador.visivel = false;
     m_situacao.erroDll.visivel = m_situacao.xmlIntegrador.visivel = false;
 
-    const QString path = QDir(programFolder()).filePath(name);
+    const QString path = findInFolders(m_pastas.libraryFolders, name);
     if (!isNomeDeArquivoSimples(name) || !QFileInfo::exists(path)) {
         m_situacao.dllMfe = {
             QStringLiteral("DLL: \"") + name + QStringLiteral("\" ........ [ Não encontrada ]"), true, true};
@@ -91,6 +91,11 @@ bool TFAtivacao::CarregaDLL(const QString& name) {
     return false;
 }
 
+QStringList TFAtivacao::pastasDaDll() const {
+    // Looked up beside the program only, the message names no folder.
+    return m_pastas.libraryFolders.size() > 1 ? m_pastas.libraryFolders : QStringList{};
+}
+
 void TFAtivacao::mostraAcesso() {
     emit m_events.acessoMudou();
 }
@@ -101,7 +106,7 @@ bool TFAtivacao::CheckAcesso() {
             return true;
         case 0:
             if (!m_state.DllCarregada.isEmpty()) return true;
-            prompter().showMessage(msgFalhaDll());
+            prompter().showMessage(msgFalhaDll(pastasDaDll()));
             return false;
         default:
             prompter().showMessage(msgModoNaoSelecionado());

@@ -41,7 +41,8 @@ public:
     // Makes the page current; its show handler runs when it was not current before.
     virtual void showPage(int index) = 0;
     virtual void mostrastatus(const QString& text) = 0;
-    // The folder of the program, its library and its configuration files.
+    // The folder where the program's files live: beside the program, or the user's data folder when
+    // the program is installed.
     virtual QString programFolder() const = 0;
     // The command line the program was started with.
     virtual const LinhaDeComando& linhaDeComando() const = 0;

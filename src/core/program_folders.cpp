@@ -1,0 +1,88 @@
+#include "core/program_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "core/atomic_file.h"
+
+namespace {
+
+QStringList presentIn(const QString& folder, const QStringList& names) {
+    QStringList present;
+    if (folder.isEmpty()) return present;
+    const QDir dir(folder);
+    for (const QString& name : names)
+        if (QFileInfo(dir.filePath(name)).isFile()) present << name;
+    return present;
+}
+
+// A byte-for-byte copy, owner-only (the files can hold network passwords and keys); an existing
+// target is left alone.
+bool copyNewFile(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to)) return false;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    return atomic_file::write(to, source.readAll(), atomic_file::Access::OwnerOnly);
+}
+
+}  // namespace
+
+QStringList carriedOverFiles(const QString& settingsFileName) {
+    return {settingsFileName, QStringLiteral("Parametros.xml"), QStringLiteral("ConfRede.xml")};
+}
+
+ProgramFolders chooseProgramFolders(const ProgramFolderFacts& facts) {
+    ProgramFolders folders;
+    const bool installed = !facts.programFolderWritable || facts.packageLibraryFolderExists;
+    folders.libraryFolders = {facts.programFolder};
+    if (installed) folders.libraryFolders << facts.packageLibraryFolder;
+    folders.installed = installed && !facts.userDataFolder.isEmpty();
+    if (!folders.installed) {
+        folders.files = facts.programFolder;
+        return folders;
+    }
+    folders.files = facts.userDataFolder;
+    for (const QString& name : facts.besideProgram)
+        if (!facts.inUserDataFolder.contains(name)) folders.carryOver << name;
+    return folders;
+}
+
+QString packageLibraryFolder(const QString& programFolder) {
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(MFE_PACKAGE_LIBRARY_FROM_PROGRAM)));
+}
+
+ProgramFolders prepareProgramFolders(const QString& programFilePath, const QString& userDataFolder) {
+    const QFileInfo program(programFilePath);
+    const QStringList names = carriedOverFiles(program.completeBaseName() + QStringLiteral(".ini"));
+
+    ProgramFolderFacts facts;
+    facts.programFolder = program.absolutePath();
+    facts.programFolderWritable = QFileInfo(facts.programFolder).isWritable();
+    facts.packageLibraryFolder = packageLibraryFolder(facts.programFolder);
+    facts.packageLibraryFolderExists = QFileInfo(facts.packageLibraryFolder).isDir();
+    facts.userDataFolder = userDataFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : userDataFolder;
+    facts.besideProgram = presentIn(facts.programFolder, names);
+    facts.inUserDataFolder = presentIn(facts.userDataFolder, names);
+
+    const ProgramFolders folders = chooseProgramFolders(facts);
+    if (folders.installed) {
+        // A folder that cannot be made shows up as the files that cannot be written in it.
+        QDir().mkpath(folders.files);
+        const QDir from(facts.programFolder);
+        const QDir to(folders.files);
+        for (const QString& name : folders.carryOver) copyNewFile(from.filePath(name), to.filePath(name));
+    }
+    return folders;
+}
+
+QString findInFolders(const QStringList& folders, const QString& name) {
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo::exists(path)) return path;
+    }
+    return folders.isEmpty() ? name : QDir(folders.first()).filePath(name);
+}
