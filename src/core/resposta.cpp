@@ -29,13 +29,13 @@ bool isCodigoOcupado(const QString& codigo) {
     return codigo[0].isDigit() && codigo[1].isDigit();
 }
 
-QString codigoEMensagem(const Resposta& resposta) {
-    if (!resposta.has(1)) return {};
+std::optional<QString> codigoEMensagem(const Resposta& resposta) {
+    if (!resposta.has(2)) return std::nullopt;
     return resposta.texto(1) + QStringLiteral(": ") + resposta.texto(2);
 }
 
-QString codigoAvisoEMensagem(const Resposta& resposta) {
-    if (!resposta.has(1)) return {};
+std::optional<QString> codigoAvisoEMensagem(const Resposta& resposta) {
+    if (!resposta.has(3)) return std::nullopt;
     const QString aviso = resposta.campo(2).value_or(QString());
     QString out = resposta.texto(1) + QStringLiteral(": ");
     if (aviso != QLatin1String("0000"))

@@ -37,7 +37,9 @@ private:
 // Integrador exchange gave up waiting.
 bool isCodigoOcupado(const QString& codigo);
 
-// "code: message": item 1, ": " and item 2 re-read as UTF-8. Empty when the response has no item 1.
-QString codigoEMensagem(const Resposta& resposta);
+// The messages of the operations that report every result alike. Nothing when the response ends
+// before the message field: the reading ends there, and the status line already shows the response.
+// "code: message": item 1, ": " and item 2 re-read as UTF-8.
+std::optional<QString> codigoEMensagem(const Resposta& resposta);
 // The association form: item 1, ": ", then "[" item 2 "] " unless item 2 is "0000", then item 3.
-QString codigoAvisoEMensagem(const Resposta& resposta);
+std::optional<QString> codigoAvisoEMensagem(const Resposta& resposta);

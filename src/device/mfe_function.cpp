@@ -2,9 +2,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
-
-#include "mfe_function_table.h"
 
 namespace {
 
@@ -13,30 +10,16 @@ static_assert(int(MfeFunction::ConsultarStatusOperacionalMFE) ==
               int(mfe_table::Function::ConsultarStatusOperacionalMFE));
 static_assert(int(MfeFunction::AtivarSAT) == int(mfe_table::Function::AtivarSAT));
 
-ParamKind kindOf(mfe_table::ParamKind kind) {
-    switch (kind) {
-        case mfe_table::ParamKind::Integer:
-            return ParamKind::Integer;
-        case mfe_table::ParamKind::Text:
-            return ParamKind::Text;
-        case mfe_table::ParamKind::XmlText:
-            break;
-    }
-    return ParamKind::XmlText;
-}
-
 // The shared table in this program's types; built once, never changed.
 struct Table {
-    std::array<std::vector<ParamInfo>, kMfeFunctionCount> params;
     std::array<std::string, kMfeFunctionCount> busyCodes;
     std::array<MfeFunctionInfo, kMfeFunctionCount> infos;
 
     Table() {
         for (int i = 0; i < kMfeFunctionCount; ++i) {
             const mfe_table::Entry& e = mfe_table::kFunctions[i];
-            for (const mfe_table::Param& p : e.params) params[i].push_back({p.name, kindOf(p.kind)});
             busyCodes[i] = std::string(e.codePrefix) + "098";
-            infos[i] = {static_cast<MfeFunction>(i), e.exportName,        params[i],
+            infos[i] = {static_cast<MfeFunction>(i), e.exportName,        e.params,
                         e.integradorMethod,          e.requestFilePrefix, e.waitSeconds,
                         busyCodes[i].c_str(),        e.busyTextWithCccc,  e.sendsNrDocumento,
                         e.statusIndentation};

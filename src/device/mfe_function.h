@@ -7,6 +7,8 @@
 #include <span>
 #include <variant>
 
+#include "mfe_function_table.h"
+
 // The seventeen functions of the SAT/MFE driver interface, in the order the loader binds them.
 enum class MfeFunction {
     ComunicarCertificadoICPBRASIL,
@@ -32,16 +34,9 @@ inline constexpr int kMfeFunctionCount = 17;
 // One argument after numeroSessao: a 32-bit integer or a text already in the ANSI code page.
 using MfeArg = std::variant<std::int32_t, QByteArray>;
 
-enum class ParamKind {
-    Integer,  // 32-bit signed, written in decimal
-    Text,     // 8-bit text
-    XmlText,  // 8-bit text that carries an XML document (a CDATA section in Integrador requests)
-};
-
-struct ParamInfo {
-    const char* name;
-    ParamKind kind;
-};
+// A parameter's name and kind, as the shared table of device functions gives them.
+using ParamKind = mfe_table::ParamKind;
+using ParamInfo = mfe_table::Param;
 
 // Everything that differs between two device functions, for the library binding and the
 // Integrador exchange alike.

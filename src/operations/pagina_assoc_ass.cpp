@@ -7,7 +7,6 @@
 #include "core/assinatura_arquivo.h"
 #include "core/codigo_ativacao.h"
 #include "core/input_helpers.h"
-#include "core/mensagem_resultado.h"
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
 #include "device/device_request.h"
@@ -155,7 +154,7 @@ void PaginaAssocAss::BitAssociarClick() {
 
     host().calls().run(mfe::associarAssinatura(codigo, cnpjValue(softwareHouse, contribuinte), assinatura),
                        {}, [this](const Resposta& resposta) {
-                           if (const auto mensagem = mensagemDaAssociacao(resposta))
+                           if (const auto mensagem = codigoAvisoEMensagem(resposta))
                                host().prompter().showMessage(*mensagem);
                        });
 }

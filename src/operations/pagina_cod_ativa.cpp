@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "core/codigo_ativacao.h"
-#include "core/mensagem_resultado.h"
 #include "core/resposta.h"
 #include "device/device_request.h"
 #include "shell/call_sequence.h"
@@ -135,7 +134,7 @@ void PaginaCodAtiva::BtnTrocarCodClick() {
                        [this](const Resposta& resposta) {
                            // A response without its message (the status line shows it) counts as a failed
                            // change.
-                           if (const auto mensagem = mensagemDoResultado(resposta))
+                           if (const auto mensagem = codigoEMensagem(resposta))
                                host().prompter().showMessage(*mensagem);
                            if (resposta.codigoIgual("18000") && resposta.has(2)) {
                                trava();

@@ -225,13 +225,15 @@ void PaginaTeste::leTeste(const Resposta& r) {
     if (!r.codigoIgual("09000")) {
         if (isCodigoOcupado(*r.codigo())) prompter.showMessage(host().state().MsgFalhaComunicacao);
         apagaCFeXml(host().programFolder());
-        if (!r.has(2)) return;
-        prompter.showMessage(codigoEMensagem(r));
+        const auto mensagem = codigoEMensagem(r);
+        if (!mensagem) return;
+        prompter.showMessage(*mensagem);
         host().calls().MostraMSefaz(r);
         return;
     }
-    if (!r.has(2)) return;
-    prompter.showMessage(codigoEMensagem(r));
+    const auto mensagem = codigoEMensagem(r);
+    if (!mensagem) return;
+    prompter.showMessage(*mensagem);
     host().calls().MostraMSefaz(r);
     const DocumentoNaResposta l = leituraTesteFimAFim(r);
     if (!l.documento) return;

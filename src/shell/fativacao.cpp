@@ -221,7 +221,6 @@ QPushButton* TFAtivacao::leftButton(const QString& objectName) const {
 void TFAtivacao::setChamadaEmCurso(bool emCurso) {
     Panel1->setEnabled(!emCurso);
     PageControl->setEnabled(!emCurso);
-    emit m_events.chamadaEmCurso(emCurso);
 }
 
 void TFAtivacao::closeEvent(QCloseEvent* event) {

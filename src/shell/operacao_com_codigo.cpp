@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/codigo_ativacao.h"
-#include "core/mensagem_resultado.h"
 #include "core/resposta.h"
 #include "shell/call_sequence.h"
 #include "shell/page_host.h"
@@ -17,7 +16,7 @@ void executaComCodigo(PageHost& host, QLineEdit* edit, DeviceRequest (*pedido)(c
         return;
     }
     const bool chamou = host.calls().run(pedido(codigo), {}, [&host](const Resposta& resposta) {
-        if (const auto mensagem = mensagemDoResultado(resposta)) host.prompter().showMessage(*mensagem);
+        if (const auto mensagem = codigoEMensagem(resposta)) host.prompter().showMessage(*mensagem);
     });
     if (chamou) edit->clear();
 }

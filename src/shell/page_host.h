@@ -23,8 +23,6 @@ signals:
     void numSessaoMudou(const QString& numSessao);
     // The access mode changed or the library was loaded again: the main page shows where calls go.
     void acessoMudou();
-    // A device call started (true) or returned (false); nothing else may start meanwhile.
-    void chamadaEmCurso(bool emCurso);
 };
 
 // What the window offers its pages. A page talks to this and never to the window itself.

@@ -86,19 +86,23 @@ private slots:
         QTest::newRow("busy answer of the exchange") << "1|13098|SAT em processamento. Tente novamente.|"
                                                      << "13098: SAT em processamento. Tente novamente."
                                                      << "13098: [SAT em processamento. Tente novamente.] ";
-        QTest::newRow("short") << "1|16000"
-                               << "16000: "
-                               << "16000: [] ";
+        // "-": no message, the reading ends there.
+        QTest::newRow("no message field") << "1|16000"
+                                          << "-"
+                                          << "-";
+        QTest::newRow("no association message") << "1|13000|0000"
+                                                << "13000: 0000"
+                                                << "-";
         QTest::newRow("no code") << "erro"
-                                 << ""
-                                 << "";
+                                 << "-"
+                                 << "-";
     }
     void composedMessages() {
         QFETCH(QString, retorno);
         QFETCH(QString, codigoMensagem);
         QFETCH(QString, codigoAviso);
-        QCOMPARE(codigoEMensagem(Resposta(retorno)), codigoMensagem);
-        QCOMPARE(codigoAvisoEMensagem(Resposta(retorno)), codigoAviso);
+        QCOMPARE(codigoEMensagem(Resposta(retorno)).value_or(QStringLiteral("-")), codigoMensagem);
+        QCOMPARE(codigoAvisoEMensagem(Resposta(retorno)).value_or(QStringLiteral("-")), codigoAviso);
     }
 
     void codeRule_data() {

@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/mensagem_resultado.h"
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
 #include "operations/pagina_assoc_ass.h"
@@ -180,7 +179,7 @@ private slots:
     void resultMessages() {
         QFETCH(QString, response);
         QFETCH(QString, message);
-        QCOMPARE(mensagemDaAssociacao(Resposta(response)).value_or(QStringLiteral("-")), message);
+        QCOMPARE(codigoAvisoEMensagem(Resposta(response)).value_or(QStringLiteral("-")), message);
     }
 };
 

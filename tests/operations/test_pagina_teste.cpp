@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "code_prompt.h"
 #include "core/ansi_codec.h"
 #include "core/documentos_venda.h"
 #include "operations/envio_pasta.h"
@@ -50,13 +51,7 @@ struct PaginaEmTeste {
         w.BtnTestefimafim->click();
     }
 
-    void code(const QString& c = QStringLiteral("12345678")) {
-        fx.prompter.answerDialog([c](QDialog& d) {
-            auto& v = static_cast<TFValida&>(d);
-            v.EdtCodigo->setText(c);
-            v.BtnTrocarCod->click();
-        });
-    }
+    void code(const QString& c = QStringLiteral("12345678")) { answerCodePrompt(fx.prompter, c); }
     void closePrompt() {
         fx.prompter.answerDialog([](QDialog& d) { d.close(); });
     }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "code_prompt.h"
 #include "emulator.h"
 #include "operations/ffimafim.h"
 #include "operations/pagina_teste.h"
@@ -102,12 +103,7 @@ private slots:
         PaginaTeste& p = *w.pagina<PaginaTeste>();
         if (!integrador) p.setAdministrador(true);
         w.BtnTestefimafim->click();
-        auto code = [&] {
-            fx.prompter.answerDialog([](QDialog& d) {
-                static_cast<TFValida&>(d).EdtCodigo->setText(QLatin1String(kCode));
-                static_cast<TFValida&>(d).BtnTrocarCod->click();
-            });
-        };
+        auto code = [&] { answerCodePrompt(fx.prompter, QLatin1String(kCode)); };
 
         // The end-to-end test of the activated device.
         code();
