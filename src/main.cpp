@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "pages/page_table.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     options.programFilePath = programFile;
     options.arguments = arguments;
     options.prompter = &prompter;
+    options.paginas = tabelaDePaginas();
     TFAtivacao window(options);
     if (!window.started()) return 1;
     prompter.setParent(&window);

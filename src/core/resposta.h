@@ -12,7 +12,12 @@
 class Resposta {
 public:
     Resposta() = default;
-    explicit Resposta(const QString& retorno);
+    // numSessao: the session number the call was made with, when the reader needs it.
+    explicit Resposta(const QString& retorno, const QString& numSessao = {});
+
+    // The response string as it came (in the ANSI code page's characters, not re-read).
+    const QString& retorno() const { return m_retorno; }
+    const QString& numSessao() const { return m_numSessao; }
 
     int size() const { return m_campos.size(); }
     bool has(int index) const { return index >= 0 && index < size(); }
@@ -30,6 +35,8 @@ public:
     bool codigoIgual(const char* codigo) const;
 
 private:
+    QString m_retorno;
+    QString m_numSessao;
     CamposRetorno m_campos;
 };
 

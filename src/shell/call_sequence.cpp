@@ -70,7 +70,7 @@ bool CallSequence::run(const DeviceRequest& request, const CallOptions& options,
         return true;
     }
     if (!options.statusAfterReading) m_window.mostrastatus(state.Retorno);
-    const Resposta resposta(state.Retorno);
+    const Resposta resposta(state.Retorno, state.NumSessao);
     try {
         if (leitura) leitura(resposta);
     } catch (const CampoAusente&) {

@@ -15,7 +15,6 @@
 #include "core/profile_file.h"
 #include "core/response_fields.h"
 #include "device/driver_library.h"
-#include "operations/page_table.h"
 #include "shell/access_messages.h"
 #include "shell/call_sequence.h"
 #include "shell/fmsefaz.h"
@@ -139,7 +138,7 @@ void TFAtivacao::buildPages() {
     PageControl = new QStackedWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     m_paginas.fill(nullptr, PagCount);
-    for (const PageRow& row : tabelaDePaginas()) {
+    for (const PageRow& row : m_options.paginas) {
         OperationPage* page = row.criar(*this, PageControl);
         page->setIndice(row.indice);
         m_paginas[row.indice] = page;

@@ -12,6 +12,7 @@
 #include "core/program_folders.h"
 #include "core/start_options.h"
 #include "shell/page_host.h"
+#include "shell/page_row.h"
 #include "shell/paginas.h"
 #include "shell/shared_state.h"
 #include "shell/situacao_acesso.h"
@@ -37,6 +38,7 @@ struct StartOptions {
     Prompter* prompter = nullptr;
     std::function<std::optional<TEXEVersionData>(const QString&)> versionReader = GetEXEVersionData;
     std::shared_ptr<DeviceAccess> device;
+    QList<PageRow> paginas;  // the pages the window builds
 };
 
 // The main window: the left column of buttons, the eleven pages and the status bar, together with

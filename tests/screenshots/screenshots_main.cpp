@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pages/page_table.h"
 #include "screenshot_prompter.h"
 #include "shell/fativacao.h"
 #include "shot_registry.h"
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
     ini.close();
 
     ScreenshotPrompter prompter;
-    StartOptions options{program, {}, &prompter, [](const QString& file) -> std::optional<TEXEVersionData> {
+    StartOptions options{program,
+                         {},
+                         &prompter,
+                         [](const QString& file) -> std::optional<TEXEVersionData> {
                              if (file.endsWith(QLatin1String("mfe-kodra"))) {
                                  TEXEVersionData v;
                                  v.FileVersion = buildVersion();
@@ -84,7 +88,8 @@ int main(int argc, char** argv) {
                              }
                              return GetEXEVersionData(file);
                          },
-                         nullptr};
+                         nullptr,
+                         tabelaDePaginas()};
     TFAtivacao window(options);
     if (!window.started()) return 1;
     window.show();

@@ -1,7 +1,7 @@
 // The association page after associating the commercial application.
 #include <QPushButton>
 
-#include "operations/pagina_assoc_ass.h"
+#include "pages/pagina_assoc_ass.h"
 #include "shell/fativacao.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"

@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "operations/pagina_ativacao.h"
+#include "pages/pagina_ativacao.h"
 #include "shell/fativacao.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"

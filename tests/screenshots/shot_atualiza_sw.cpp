@@ -1,7 +1,7 @@
 // The update page after the device has answered.
 #include <QPushButton>
 
-#include "operations/pagina_atualiza_sw.h"
+#include "pages/pagina_atualiza_sw.h"
 #include "shell/fativacao.h"
 #include "shell/labelled_edit.h"
 #include "shot_registry.h"

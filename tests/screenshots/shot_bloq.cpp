@@ -1,7 +1,7 @@
 // The block page after blocking the device and unblocking it again.
 #include <QPushButton>
 
-#include "operations/pagina_bloq.h"
+#include "pages/pagina_bloq.h"
 #include "shell/fativacao.h"
 #include "shell/labelled_edit.h"
 #include "shot_registry.h"

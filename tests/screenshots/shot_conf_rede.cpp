@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "operations/pagina_conf_rede.h"
-#include "operations/pagina_conf_rede_mfe.h"
+#include "pages/pagina_conf_rede.h"
+#include "pages/pagina_conf_rede_mfe.h"
 #include "shell/fativacao.h"
 #include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "operations/ffimafim.h"
-#include "operations/pagina_teste.h"
+#include "pages/ffimafim.h"
+#include "pages/pagina_teste.h"
 #include "screenshot_prompter.h"
 #include "shell/fativacao.h"
 #include "shell/fvalida.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "operations/pagina_kodra.h"
+#include "pages/pagina_kodra.h"
 #include "shell/call_sequence.h"
 #include "shell/radio_group.h"
 #include "window_fixture.h"

@@ -11,8 +11,8 @@
 
 #include "core/ansi_codec.h"
 #include "core/response_fields.h"
-#include "operations/pagina_kodra.h"
-#include "operations/pagina_teste.h"
+#include "pages/pagina_kodra.h"
+#include "pages/pagina_teste.h"
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
 #include "window_fixture.h"

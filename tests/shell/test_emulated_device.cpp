@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "operations/pagina_kodra.h"
+#include "pages/pagina_kodra.h"
 #include "support/integrador_emulado.h"
 #include "window_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "operations/pagina_ativacao.h"
-#include "operations/pagina_kodra.h"
-#include "operations/pagina_teste.h"
+#include "pages/pagina_ativacao.h"
+#include "pages/pagina_kodra.h"
+#include "pages/pagina_teste.h"
 #include "shell/radio_group.h"
 #include "window_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "pages/page_table.h"
 #include "shell/fativacao.h"
 #include "support/recording_device.h"
 #include "support/scripted_prompter.h"
@@ -59,7 +60,9 @@ struct WindowFixture {
 
     TFAtivacao& start(const QStringList& arguments = {}) {
         const QString program = programFile();
-        StartOptions options{program, arguments, &prompter,
+        StartOptions options{program,
+                             arguments,
+                             &prompter,
                              [program](const QString& file) -> std::optional<TEXEVersionData> {
                                  if (file == program) {
                                      TEXEVersionData v;
@@ -68,7 +71,8 @@ struct WindowFixture {
                                  }
                                  return GetEXEVersionData(file);
                              },
-                             device};
+                             device,
+                             tabelaDePaginas()};
         window = std::make_unique<TFAtivacao>(options);
         return *window;
     }

@@ -1,0 +1,11 @@
+#include "operations/direct_call.h"
+
+#include "core/ansi_codec.h"
+#include "core/process_random.h"
+#include "device/device_access.h"
+
+Resposta callDirect(DeviceAccess& device, const DeviceRequest& request) {
+    const QString numSessao = geranumsessao();
+    const QByteArray response = device.call(request.function, numSessao.toInt(), request.args);
+    return Resposta(ansi::toUnicode(response), numSessao);
+}

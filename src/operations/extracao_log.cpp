@@ -1,0 +1,35 @@
+#include "operations/extracao_log.h"
+
+#include "core/log_listing.h"
+#include "core/tabela_resultados.h"
+
+namespace extracao_log {
+
+namespace {
+
+const TabelaResultados kResultados{
+    {"15001", "Código de Ativação inválido"},
+    {"15099", "Erro desconhecido"},
+};
+
+}  // namespace
+
+DeviceRequest pedido(const QString& codigo) {
+    return mfe::extrairLogs(codigo);
+}
+
+Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunicacao) {
+    Desfecho d;
+    if (const auto msg = kResultados.mensagem(resposta, msgFalhaComunicacao)) {
+        d.mensagens << *msg;
+        d.esqueceCodigo = true;
+    } else if (resposta.codigoIgual("15000")) {
+        if (const auto campo = resposta.campo(5)) {
+            const QByteArray log = decodificaLog(*campo);
+            d.linhas = modo == Modo::SuperLog ? linhasDoSuperLog(log) : linhasDoLog(log);
+        }
+    }
+    return d;
+}
+
+}  // namespace extracao_log

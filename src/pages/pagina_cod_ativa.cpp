@@ -1,0 +1,147 @@
+#include "pages/pagina_cod_ativa.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/codigo_ativacao.h"
+#include "core/resposta.h"
+#include "device/device_request.h"
+#include "shell/call_sequence.h"
+#include "shell/default_button.h"
+#include "shell/labelled_edit.h"
+#include "shell/notice_memo.h"
+#include "shell/page_host.h"
+#include "shell/prompter.h"
+
+int opcaoDoCodigo(bool emergencia) {
+    return emergencia ? 2 : 1;
+}
+
+PaginaCodAtiva::PaginaCodAtiva(PageHost& host, QWidget* parent)
+    : OperationPage(host, QStringLiteral("TabCodAtiva"), QStringLiteral("Panel2"),
+                    QStringLiteral("CÓDIGO DE ATIVAÇÃO"), parent) {
+    CheckMudaCodigo = new QCheckBox(QStringLiteral("Trocar Código de Ativação"), this);
+    CheckMudaCodigo->setObjectName(QStringLiteral("CheckMudaCodigo"));
+    EdtCodigo = LabelledEdit::codigo(QStringLiteral("EdtCodigo"),
+                                     QStringLiteral("Digite o Código de Ativação atual:"), this);
+    Checkemergencia = new QCheckBox(QStringLiteral("Cód. de emergência"), this);
+    Checkemergencia->setObjectName(QStringLiteral("Checkemergencia"));
+    EdtNovoCodigo = LabelledEdit::codigo(QStringLiteral("EdtNovoCodigo"),
+                                         QStringLiteral("Digite o Novo Código de Ativação:"), this);
+    EdtNovoCodigo2 = LabelledEdit::codigo(QStringLiteral("EdtNovoCodigo2"),
+                                          QStringLiteral("Confirme o Novo Código de Ativação:"), this);
+    BtnTrocarCod = new QPushButton(QStringLiteral("Trocar"), this);
+    BtnTrocarCod->setObjectName(QStringLiteral("BtnTrocarCod"));
+    Memo2 = new NoticeMemo(QStringLiteral("Memo2"), avisoMfeAtivado(), this);
+
+    auto* current = new QHBoxLayout;
+    current->addWidget(EdtCodigo->box(), 1);
+    current->addWidget(Checkemergencia, 0, Qt::AlignBottom);
+    body()->addWidget(CheckMudaCodigo);
+    body()->addLayout(current);
+    body()->addWidget(EdtNovoCodigo->box());
+    body()->addWidget(EdtNovoCodigo2->box());
+    body()->addWidget(BtnTrocarCod, 0, Qt::AlignLeft);
+    body()->addStretch(1);
+    body()->addWidget(Memo2);
+
+    tornaBotaoPadrao(this, BtnTrocarCod);
+    connect(CheckMudaCodigo, &QCheckBox::clicked, this, &PaginaCodAtiva::CheckMudaCodigoClick);
+    connect(Checkemergencia, &QCheckBox::clicked, this, &PaginaCodAtiva::CheckemergenciaClick);
+    connect(BtnTrocarCod, &QPushButton::clicked, this, &PaginaCodAtiva::BtnTrocarCodClick);
+    habilita(false);
+}
+
+void PaginaCodAtiva::botaoEsquerdo(const QString&) {
+    esvaziaCodigos();
+    host().showPage(PagCodAtiva);
+}
+
+void PaginaCodAtiva::aoMostrar() {
+    for (QWidget* w : {static_cast<QWidget*>(CheckMudaCodigo), static_cast<QWidget*>(EdtCodigo),
+                       static_cast<QWidget*>(EdtNovoCodigo), static_cast<QWidget*>(EdtNovoCodigo2),
+                       static_cast<QWidget*>(Checkemergencia)})
+        w->setVisible(true);
+    BtnTrocarCod->setText(QStringLiteral("Trocar"));
+    habilita(CheckMudaCodigo->isChecked());
+    if (CheckMudaCodigo->isChecked()) EdtCodigo->setFocus();
+}
+
+void PaginaCodAtiva::habilita(bool habilitado) {
+    for (QWidget* w : {static_cast<QWidget*>(EdtCodigo), static_cast<QWidget*>(EdtNovoCodigo),
+                       static_cast<QWidget*>(EdtNovoCodigo2), static_cast<QWidget*>(Checkemergencia),
+                       static_cast<QWidget*>(BtnTrocarCod)})
+        w->setEnabled(habilitado);
+}
+
+void PaginaCodAtiva::CheckMudaCodigoClick() {
+    habilita(CheckMudaCodigo->isChecked());
+    if (CheckMudaCodigo->isChecked()) EdtCodigo->setFocus();
+}
+
+void PaginaCodAtiva::mostraTipoDeCodigo() {
+    const bool emergencia = Checkemergencia->isChecked();
+    EdtCodigo->label()->setText(emergencia ? QStringLiteral("Digite o Código de Ativação de Emergência:")
+                                           : QStringLiteral("Digite o Código de Ativação atual:"));
+    EdtCodigo->label()->setStyleSheet(emergencia ? QStringLiteral("color: red;") : QString());
+}
+
+void PaginaCodAtiva::CheckemergenciaClick() {
+    mostraTipoDeCodigo();
+    EdtCodigo->setFocus();
+}
+
+void PaginaCodAtiva::esvaziaCodigos() {
+    EdtCodigo->clear();
+    EdtNovoCodigo->clear();
+    EdtNovoCodigo2->clear();
+}
+
+void PaginaCodAtiva::trava() {
+    Checkemergencia->setChecked(false);
+    mostraTipoDeCodigo();
+    CheckMudaCodigo->setVisible(true);
+    CheckMudaCodigo->setChecked(false);
+    esvaziaCodigos();
+    habilita(false);
+}
+
+void PaginaCodAtiva::BtnTrocarCodClick() {
+    Prompter& prompter = host().prompter();
+    const QString novo = trimCode(EdtNovoCodigo->text());
+    const QString confirmacao = trimCode(EdtNovoCodigo2->text());
+    if (codigoCurto(novo)) {
+        prompter.showMessage(msgNovoCodigoCurto());
+        EdtNovoCodigo->clear();
+        EdtNovoCodigo2->clear();
+        EdtNovoCodigo->setFocus();
+        return;
+    }
+    if (novo != confirmacao) {
+        prompter.showMessage(QStringLiteral("Erro na confirmação do novo Código de Ativação."));
+        EdtNovoCodigo->clear();
+        EdtNovoCodigo2->clear();
+        EdtNovoCodigo->setFocus();
+        return;
+    }
+    const int opcao = opcaoDoCodigo(Checkemergencia->isChecked());
+    const QString codigo = trimCode(EdtCodigo->text());
+    CallOptions semCheckAcesso;
+    semCheckAcesso.checkAccess = false;
+    host().calls().run(mfe::trocarCodigoDeAtivacao(codigo, opcao, novo, confirmacao), semCheckAcesso,
+                       [this](const Resposta& resposta) {
+                           // A response without its message (the status line shows it) counts as a failed
+                           // change.
+                           if (const auto mensagem = codigoEMensagem(resposta))
+                               host().prompter().showMessage(*mensagem);
+                           if (resposta.codigoIgual("18000") && resposta.has(2)) {
+                               trava();
+                               return;
+                           }
+                           esvaziaCodigos();
+                           EdtCodigo->setFocus();
+                       });
+    update();
+}

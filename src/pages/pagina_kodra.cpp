@@ -1,0 +1,116 @@
+#include "pages/pagina_kodra.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/resposta.h"
+#include "operations/consulta_mfe.h"
+#include "shell/call_sequence.h"
+#include "shell/page_host.h"
+#include "shell/prompter.h"
+#include "shell/shared_state.h"
+#include "shell/situacao_acesso.h"
+
+namespace {
+
+QLabel* statusLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->hide();
+    return label;
+}
+
+void mostraRotulo(QLabel* label, const SituacaoAcesso::Rotulo& rotulo) {
+    label->setText(rotulo.texto);
+    label->setStyleSheet(rotulo.vermelho ? QStringLiteral("color: red;") : QStringLiteral("color: blue;"));
+    label->setVisible(rotulo.visivel);
+}
+
+}  // namespace
+
+PaginaKodra::PaginaKodra(PageHost& host, QWidget* parent)
+    : OperationPage(host, QStringLiteral("TabKodra"), QStringLiteral("Panel7"), QStringLiteral("MFE KODRA"),
+                    parent) {
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("PaginaKodra { background: silver; }"));
+    setAttribute(Qt::WA_StyledBackground, true);
+
+    auto* status = new QLabel(QStringLiteral("Status:"), this);
+    lbloperante = new QLabel(this);
+    lbloperante->setObjectName(QStringLiteral("lbloperante"));
+    QFont bold = lbloperante->font();
+    bold.setBold(true);
+    bold.setPixelSize(20);
+    lbloperante->setFont(bold);
+    lbloperante->hide();
+    BitBtn6 = new QPushButton(QStringLiteral("Consultar MFE"), this);
+    BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
+    connect(BitBtn6, &QPushButton::clicked, this, &PaginaKodra::BtnPrincipalClick);
+
+    LblDllMfe = statusLabel("LblDllMfe", this);
+    LblDllIntegrador = statusLabel("LblDllIntegrador", this);
+    LblErroDll = statusLabel("LblErroDll", this);
+    LblXmlIntegrador = statusLabel("LblXmlIntegrador", this);
+
+    Panel13 = new QWidget(this);
+    Panel13->setObjectName(QStringLiteral("Panel13"));
+    lblEmpresa = new QLabel(Panel13);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    lblVersaoDLL = new QLabel(QStringLiteral("Versão da DLL:"), Panel13);
+    lblVersaoDLL->setObjectName(QStringLiteral("lblVersaoDLL"));
+    lblVersaoDLL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* bottom = new QHBoxLayout(Panel13);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(lblEmpresa);
+    bottom->addStretch(1);
+    bottom->addWidget(lblVersaoDLL);
+
+    body()->addWidget(status);
+    body()->addWidget(lbloperante);
+    body()->addSpacing(12);
+    body()->addWidget(BitBtn6, 0, Qt::AlignLeft);
+    body()->addStretch(1);
+    for (QLabel* label : {LblDllMfe, LblDllIntegrador, LblErroDll, LblXmlIntegrador})
+        body()->addWidget(label);
+    body()->addWidget(Panel13);
+
+    connect(&host.events(), &HostEvents::acessoMudou, this, &PaginaKodra::mostraAcesso);
+}
+
+void PaginaKodra::aoCriarJanela() {
+    lblEmpresa->setText(QStringLiteral("Kodra Informática"));
+}
+
+void PaginaKodra::botaoEsquerdo(const QString&) {
+    BtnPrincipalClick();
+}
+
+void PaginaKodra::mostraAcesso() {
+    const SituacaoAcesso& s = host().situacaoAcesso();
+    mostraRotulo(LblDllMfe, s.dllMfe);
+    mostraRotulo(LblDllIntegrador, s.dllIntegrador);
+    mostraRotulo(LblErroDll, s.erroDll);
+    mostraRotulo(LblXmlIntegrador, s.xmlIntegrador);
+    lblVersaoDLL->setText(s.versaoDll);
+}
+
+void PaginaKodra::mostraSituacao(bool emOperacao) {
+    const QString color = emOperacao ? QStringLiteral("green") : QStringLiteral("red");
+    lbloperante->setText(emOperacao ? QStringLiteral("MFE em operação") : QStringLiteral("MFE inoperante"));
+    lbloperante->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    if (QPushButton* principal = host().leftButton(QStringLiteral("BtnPrincipal")))
+        principal->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+}
+
+void PaginaKodra::BtnPrincipalClick() {
+    host().showPage(PagKodra);
+    host().calls().run(consulta_mfe::pedido(), {}, [this](const Resposta& resposta) {
+        const consulta_mfe::Resultado r = consulta_mfe::le(resposta, host().state().MsgFalhaComunicacao);
+        lbloperante->show();
+        mostraSituacao(r.emOperacao);
+        for (const QString& mensagem : r.mensagens) host().prompter().showMessage(mensagem);
+    });
+    host().showPage(PagKodra);
+}

@@ -1,0 +1,96 @@
+#include "pages/pagina_status.h"
+
+using consulta_status::Leiaute;
+
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include "core/codigo_ativacao.h"
+#include "core/resposta.h"
+#include "operations/consulta_status.h"
+#include "shell/call_sequence.h"
+#include "shell/default_button.h"
+#include "shell/desfecho_na_pagina.h"
+#include "shell/fixed_pitch_memo.h"
+#include "shell/labelled_edit.h"
+#include "shell/page_host.h"
+#include "shell/prompter.h"
+#include "shell/shared_state.h"
+
+PaginaStatus::PaginaStatus(PageHost& host, QWidget* parent)
+    : OperationPage(host, QStringLiteral("TabStatus"), QStringLiteral("Panel10"),
+                    QStringLiteral("STATUS OPERACIONAL"), parent) {
+    EdtCodAtiv4 = LabelledEdit::codigo(QStringLiteral("EdtCodAtiv4"),
+                                       QStringLiteral("Digite o Código de Ativação do S@T:"), this);
+    EdtCodAtiv4->setVisible(false);
+    BtnStatus = new QPushButton(QStringLiteral("Solicitar Status"), this);
+    BtnStatus->setObjectName(QStringLiteral("BtnStatus"));
+    BtnStatus->hide();
+    tornaBotaoPadrao(this, BtnStatus);
+    connect(BtnStatus, &QPushButton::clicked, this, &PaginaStatus::BtnStatusClick);
+    MemoStatus = new FixedPitchMemo(QStringLiteral("MemoStatus"), this);
+
+    body()->addWidget(EdtCodAtiv4->box());
+    body()->addWidget(BtnStatus);
+    body()->addWidget(MemoStatus, 1);
+}
+
+void PaginaStatus::botaoEsquerdo(const QString& botao) {
+    if (botao == QLatin1String("BitBtnStatusMFE"))
+        BitBtnStatusMFEClick();
+    else
+        BitBtnStatusClick();
+}
+
+std::optional<QString> PaginaStatus::codigoDoPrompt() {
+    EdtCodAtiv4->setText(host().state().CodigoValidado);
+    const QString codigo = trimCode(EdtCodAtiv4->text());
+    if (codigoCurto(codigo)) {
+        host().prompter().showMessage(msgNovoCodigoCurto());
+        return std::nullopt;
+    }
+    return codigo;
+}
+
+void PaginaStatus::mostra(Leiaute leiaute, const Resposta& resposta) {
+    const Desfecho d = consulta_status::le(leiaute, resposta, host().state().MsgFalhaComunicacao);
+    if (d.linhas) MemoStatus->setPlainText(d.linhas->join(QLatin1Char('\n')));
+    mostraDesfecho(host(), d);
+}
+
+void PaginaStatus::BitBtnStatusClick() {
+    host().state().CodigoValidado.clear();
+    MemoStatus->clear();
+    host().mostrastatus(QString());
+    titleBar()->setText(QStringLiteral("STATUS OPERACIONAL"));
+    const bool confirmado = host().pedeCodigoAtivacao().has_value();
+    host().showPage(PagStatus);
+    if (confirmado) BtnStatusClick();
+}
+
+void PaginaStatus::BtnStatusClick() {
+    const auto codigo = codigoDoPrompt();
+    if (!codigo) return;
+    CallOptions options;
+    options.checkAccess = false;
+    host().calls().run(consulta_status::pedido(Leiaute::SAT, *codigo), options,
+                       [this](const Resposta& resposta) { mostra(Leiaute::SAT, resposta); });
+}
+
+void PaginaStatus::BitBtnStatusMFEClick() {
+    host().state().CodigoValidado.clear();
+    MemoStatus->clear();
+    // The memo stays hidden while the page works, whichever way it ends.
+    MemoStatus->hide();
+    const auto mostraMemo = qScopeGuard([this] { MemoStatus->show(); });
+    host().mostrastatus(QString());
+    titleBar()->setText(QStringLiteral("STATUS OPERACIONAL MFE"));
+    const bool confirmado = host().pedeCodigoAtivacao().has_value();
+    host().showPage(PagStatus);
+    if (!confirmado) return;
+    const auto codigo = codigoDoPrompt();
+    if (!codigo) return;
+    host().calls().run(consulta_status::pedido(Leiaute::MFE, *codigo), {},
+                       [this](const Resposta& resposta) { mostra(Leiaute::MFE, resposta); });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include "operations/consulta_status.h"
+#include "shell/operation_page.h"
+
+class FixedPitchMemo;
+class LabelledEdit;
+class QPushButton;
+
+// The device's operational status, in the SAT layout ("Status Operacional") or in the extended MFE
+// layout ("Status Operacional MFE"), listed one field per line in a fixed-pitch memo.
+class PaginaStatus : public OperationPage {
+    Q_OBJECT
+public:
+    PaginaStatus(PageHost& host, QWidget* parent = nullptr);
+
+    void botaoEsquerdo(const QString& botao) override;
+
+    // "Status Operacional": asks for the code, shows the page and lists the SAT layout.
+    void BitBtnStatusClick();
+    // The SAT-layout query with the code taken at the prompt. It goes without the access check, so
+    // that it also works in a start where no access mode has been chosen.
+    void BtnStatusClick();
+    // "Status Operacional MFE": the whole sequence of the MFE layout.
+    void BitBtnStatusMFEClick();
+
+    LabelledEdit* EdtCodAtiv4;
+    QPushButton* BtnStatus;
+    FixedPitchMemo* MemoStatus;
+
+private:
+    // The code of the prompt through the hidden field, trimmed; nothing (and the length message)
+    // when it is too short.
+    std::optional<QString> codigoDoPrompt();
+    void mostra(consulta_status::Leiaute leiaute, const Resposta& resposta);
+};

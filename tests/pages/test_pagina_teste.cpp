@@ -1,0 +1,469 @@
+// The tests page through the scripted prompter and a recording device.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "code_prompt.h"
+#include "core/ansi_codec.h"
+#include "core/documentos_venda.h"
+#include "pages/envio_pasta.h"
+#include "pages/ffimafim.h"
+#include "pages/pagina_teste.h"
+#include "shell/fvalida.h"
+#include "shell/labelled_edit.h"
+#include "shell/masked_edit.h"
+#include "shell/radio_group.h"
+#include "shell/window_fixture.h"
+
+namespace {
+
+const QString kSep = QString(54, QLatin1Char('-'));
+const QByteArray kKey = "CFe35261211222333000181599000040190000011234565";
+// A signed CF-e as the device returns it: UTF-8, LF line ends, accented letters.
+const QByteArray kCfe =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CFe><infCFe Id=\"" + kKey +
+    "\"><ide><CNPJ>16716114000172</CNPJ><signAC>SIG</signAC><numeroCaixa>099</numeroCaixa>"
+    "</ide><emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit>\n<dest/></infCFe></CFe>\n";
+const QByteArray kCfeCrLf =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CFe><infCFe Id=\"" + kKey +
+    "\"><ide><CNPJ>16716114000172</CNPJ><signAC>SIG</signAC><numeroCaixa>099</numeroCaixa>"
+    "</ide><emit><xNome>Padaria S\xC3\xA3o Jo\xC3\xA3o</xNome></emit>\r\n<dest/></infCFe></CFe>\r\n";
+
+QByteArray testeOk() {
+    return "09000|Emitido com sucesso|||" + kCfe.toBase64() + "|20261213024700|000012|" + kKey;
+}
+QByteArray vendaOk(const char* code = "06000") {
+    return QByteArray(code) + "|0000|Emitido com sucesso|||" + kCfe.toBase64() + "|20261213024500|" + kKey +
+           "|2.00|11144477735|QRSIG";
+}
+
+struct PaginaEmTeste {
+    WindowFixture fx;
+    RecordingDevice& device;
+    TFAtivacao& w;
+    PaginaTeste& p;
+
+    explicit PaginaEmTeste(const QStringList& args = {QStringLiteral("/ADMIN")})
+        : device(fx.useRecordingDevice()), w(fx.start(args)), p(*w.pagina<PaginaTeste>()) {
+        w.BtnTestefimafim->click();
+    }
+
+    void code(const QString& c = QStringLiteral("12345678")) { answerCodePrompt(fx.prompter, c); }
+    void closePrompt() {
+        fx.prompter.answerDialog([](QDialog& d) { d.close(); });
+    }
+    // The test data dialog; with ok false it is closed with its close box.
+    void testData(std::function<void(TFFimAFim&)> fill, bool ok = true) {
+        fx.prompter.answerDialog([fill, ok](QDialog& d) {
+            auto& f = static_cast<TFFimAFim&>(d);
+            if (fill) fill(f);
+            if (ok)
+                f.BtnOk->click();
+            else
+                f.close();
+        });
+    }
+    void cnpjOnly(const QString& cnpj = QStringLiteral("11222333000181")) {
+        testData([cnpj](TFFimAFim& f) { f.EdtCNPJContrib2->setDigits(cnpj); });
+    }
+    QString cfePath() const { return fx.path(QStringLiteral("CFe.xml")); }
+    QByteArray cfeXml() const { return fx.readFile(QStringLiteral("CFe.xml")); }
+    QStringList memo() const { return p.MemoCFe->toPlainText().split(QLatin1Char('\n')); }
+};
+
+}  // namespace
+
+class TestPaginaTeste : public QObject {
+    Q_OBJECT
+private slots:
+    void closingThePromptStopsEveryOperation_data() {
+        QTest::addColumn<QString>("button");
+        for (const char* b : {"BtnTesteAtivacao", "BtnTesteProducao", "BitBtn10", "BitBtn8", "BitBtn7"})
+            QTest::newRow(b) << QString::fromLatin1(b);
+    }
+    void closingThePromptStopsEveryOperation() {
+        QFETCH(QString, button);
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.fx.writeFile(QStringLiteral("venda.xml"), "<CFe/>");
+        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        t.p.MemoCFe->setPlainText(QStringLiteral("earlier"));
+        t.closePrompt();
+        t.p.findChild<QPushButton*>(button)->click();
+        QCOMPARE(t.device.count(), 0);
+        QVERIFY(t.fx.prompter.messages().isEmpty());
+        QCOMPARE(t.cfeXml(), QByteArray("old"));
+        if (button != QLatin1String("BitBtn10") && button != QLatin1String("BitBtn8"))
+            QCOMPARE(t.p.MemoCFe->toPlainText(), QString());
+    }
+
+    void closingTheTestDataDialogStops() {
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.code();
+        t.testData([](TFFimAFim& f) { f.EdtCNPJContrib2->setDigits(QStringLiteral("11222333000181")); },
+                   false);
+        t.p.BtnTesteAtivacao->click();
+        QCOMPARE(t.device.count(), 0);
+        QVERIFY(t.fx.prompter.messages().isEmpty());
+        QCOMPARE(t.cfeXml(), QByteArray("old"));
+        QCOMPARE(t.p.titleBar()->text(), QStringLiteral("FIM-A-FIM ATIVAÇÃO"));
+    }
+
+    void checksOfTheTests_data() {
+        QTest::addColumn<bool>("producao");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("fields");  // taxpayer, state registration, software house, signature
+        QTest::addColumn<QString>("message");
+        const QString ok = QStringLiteral("12345678");
+        QTest::newRow("short code") << false << QStringLiteral(" 1234567 ") << QStringList{}
+                                    << "Código de Ativação deve ter no mínimo 8 caracteres.";
+        QTest::newRow("activation: no CNPJ")
+            << false << ok << QStringList{"", "", "", ""} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("activation: equal digits")
+            << false << ok << QStringList{"11111111111111", "", "", ""} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("activation: check digit")
+            << false << ok << QStringList{"11222333000182", "", "", ""} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("production: no CNPJ")
+            << true << ok << QStringList{"", "1", "2", "x"} << "CNPJ do Contribuinte inválido.";
+        QTest::newRow("production: no IE")
+            << true << ok << QStringList{"11111111111111", "", "2", "x"} << "IE do Contribuinte inválido.";
+        QTest::newRow("production: no software house")
+            << true << ok << QStringList{"1", "1", "", "x"} << "CNPJ da Software House inválido.";
+        QTest::newRow("production: no signature")
+            << true << ok << QStringList{"1", "1", "2", "   "} << "Assinatura não pode estar em branco.";
+    }
+    void checksOfTheTests() {
+        QFETCH(bool, producao);
+        QFETCH(QString, code);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        PaginaEmTeste t;
+        t.code(code);
+        if (!fields.isEmpty())
+            t.testData([fields](TFFimAFim& f) {
+                f.EdtCNPJContrib2->setDigits(fields[0]);
+                f.EdtIEContrib->setDigits(fields[1]);
+                f.EdtCNPJSw->setDigits(fields[2]);
+                f.EdtAssinatura->setText(fields[3]);
+            });
+        (producao ? t.p.BtnTesteProducao : t.p.BtnTesteAtivacao)->click();
+        QCOMPARE(t.fx.prompter.messages(), QStringList{message});
+        QCOMPARE(t.device.count(), 0);
+    }
+
+    void activationTestSignsAndKeepsTheCfe() {
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.code();
+        bool disabled = false;
+        t.testData([&](TFFimAFim& f) {
+            disabled = !f.EdtCNPJSw->isEnabled() && !f.EdtIEContrib->isEnabled() &&
+                       !f.rgAssinatura->isEnabled() && !f.EdtAssinatura->isEnabled() &&
+                       f.EdtCNPJContrib2->isEnabled();
+            f.EdtCNPJContrib2->setDigits(QStringLiteral("11222333000181"));
+        });
+        t.device.answerWithSession(testeOk());
+        t.p.BtnTesteAtivacao->click();
+        QVERIFY(disabled);
+        QCOMPARE(t.device.last().function, MfeFunction::TesteFimAFim);
+        QCOMPARE(t.device.last().text(0), QStringLiteral("12345678"));
+        QCOMPARE(t.device.last().bytes(1), vendaTesteAtivacao(QStringLiteral("11222333000181")));
+        QCOMPARE(t.fx.prompter.messages(), QStringList{QStringLiteral("09000: Emitido com sucesso")});
+        const QStringList memo = t.memo();
+        QCOMPARE(memo.first(), kSep);
+        QCOMPARE(memo.last(), kSep);
+        QVERIFY(memo.contains(QStringLiteral("    <emit>")));
+        QVERIFY(memo.contains(QStringLiteral("      <xNome>Padaria São João</xNome>")));
+        // The document's own bytes, with CRLF line ends.
+        QCOMPARE(t.cfeXml(), kCfeCrLf);
+        QVERIFY(t.p.BtnNaveg->isEnabled());
+        QCOMPARE(t.p.Edit1->text(), t.w.state().NumSessao);
+
+        t.p.BtnNaveg->click();
+        QCOMPARE(t.fx.prompter.texts(QStringLiteral("open-file")), QStringList{t.cfePath()});
+        // Opening the page again disables the button and empties the memo.
+        t.w.BtnTestefimafim->click();
+        QVERIFY(!t.p.BtnNaveg->isEnabled());
+        QVERIFY(t.p.MemoCFe->toPlainText().isEmpty());
+    }
+
+    void productionTestSendsTheRealDataAndEnablesTheFields() {
+        PaginaEmTeste t;
+        t.w.cds().setField(QStringLiteral("CNPJContribuinte"), QStringLiteral("11222333000181"));
+        t.w.cds().setField(QStringLiteral("CNPJSH"), QStringLiteral("16716114000172"));
+        t.w.cds().setField(QStringLiteral("Assinatura"), QStringLiteral("SIG&<assinatura>\"x\""));
+        t.code();
+        t.cnpjOnly();  // activation first: the fields are disabled
+        t.device.answerWithSession("09001|Codigo de ativacao invalido||");
+        t.p.BtnTesteAtivacao->click();
+        t.fx.prompter.clear();
+        t.code();
+        bool enabled = false;
+        t.testData([&](TFFimAFim& f) {
+            enabled = f.EdtCNPJSw->isEnabled() && f.EdtIEContrib->isEnabled() && f.EdtAssinatura->isEnabled();
+            QCOMPARE(f.EdtCNPJSw->digits(), QStringLiteral("16716114000172"));
+            f.EdtIEContrib->setDigits(QStringLiteral("123456789012"));
+        });
+        t.device.answerWithSession("09098|SAT em processamento. Tente novamente.||");
+        t.p.BtnTesteProducao->click();
+        QVERIFY(enabled);
+        QCOMPARE(t.p.titleBar()->text(), QStringLiteral("FIM-A-FIM PRODUÇÃO"));
+        QFile expected(QStringLiteral(FIXTURES_TESTE "/venda_producao.xml"));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QCOMPARE(t.device.last().bytes(1), expected.readAll());
+        QCOMPARE(t.fx.prompter.messages(),
+                 (QStringList{t.w.state().MsgFalhaComunicacao,
+                              QStringLiteral("09098: SAT em processamento. Tente novamente.")}));
+    }
+
+    void signatureFromAFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file with the signature") << "assinatura.txt" << QString();
+        QTest::newRow("no such file") << "falta.txt"
+                                      << "Arquivo especificado não foi encontrado!";
+    }
+    void signatureFromAFile() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("assinatura.txt"), "ABC\r\nDEF\r\n");
+        t.code();
+        t.testData([&](TFFimAFim& f) {
+            f.rgAssinatura->setItemIndex(1);
+            QVERIFY(f.Button3->isVisibleTo(&f));
+            QCOMPARE(f.EdtAssinatura->label()->text(), QStringLiteral("Arquivo"));
+            QVERIFY(f.EdtAssinatura->text().isEmpty());
+            f.Button3->click();
+            f.EdtCNPJContrib2->setDigits(QStringLiteral("11222333000181"));
+            f.EdtIEContrib->setDigits(QStringLiteral("1"));
+            f.EdtCNPJSw->setDigits(QStringLiteral("16716114000172"));
+        });
+        t.fx.prompter.answerFile(t.fx.path(file));
+        if (message.isEmpty()) t.device.answerWithSession("09001|Codigo de ativacao invalido||");
+        t.p.BtnTesteProducao->click();
+        if (message.isEmpty()) {
+            QVERIFY(t.device.last().bytes(1).contains("<signAC>ABCDEF</signAC>"));
+        } else {
+            QCOMPARE(t.fx.prompter.messages(), QStringList{message});
+            QCOMPARE(t.device.count(), 0);
+        }
+    }
+
+    void cfeXmlAfterATest_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("success replaces it") << testeOk() << kCfeCrLf;
+        QTest::newRow("refusal deletes it")
+            << QByteArray("09001|Codigo de ativacao invalido||") << QByteArray();
+        QTest::newRow("success with a CF-e that is not XML leaves it")
+            << QByteArray("09000|Emitido com sucesso|||" + QByteArray("<CFe>").toBase64() + "|1|2|3")
+            << QByteArray("old");
+        QTest::newRow("short answer leaves it") << QByteArray("09000") << QByteArray("old");
+    }
+    void cfeXmlAfterATest() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, file);
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.code();
+        t.cnpjOnly();
+        t.device.answerWithSession(answer);
+        t.p.BtnTesteAtivacao->click();
+        QCOMPARE(QFile::exists(t.cfePath()), !file.isEmpty());
+        QCOMPARE(t.cfeXml(), file);
+        QCOMPARE(t.p.BtnNaveg->isEnabled(), file == kCfeCrLf);
+    }
+
+    void openInBrowserNeedsTheMemo() {
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.p.BtnNaveg->setEnabled(true);
+        t.p.BtnNaveg->click();
+        QVERIFY(t.fx.prompter.texts(QStringLiteral("open-file")).isEmpty());
+    }
+
+    void saleShowsSessionKeyAndDocument_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("sold") << vendaOk() << QStringList{"06000: [0000] Emitido com sucesso"} << true;
+        QTest::newRow("refused") << QByteArray("06010|1999|Erro de validacao do conteudo||")
+                                 << QStringList{"1999: Erro de validacao do conteudo"} << false;
+        QTest::newRow("busy") << QByteArray("06098|SAT em processamento. Tente novamente.||")
+                              << QStringList{"", "06098: SAT em processamento. Tente novamente."} << false;
+    }
+    void saleShowsSessionKeyAndDocument() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, kept);
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.fx.writeFile(QStringLiteral("venda.xml"), "<CFe>\r\n<infCFe/>\r\n</CFe>\r\n");
+        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        t.code();
+        t.device.answerWithSession(answer);
+        t.p.BitBtn10->click();
+        QCOMPARE(t.device.last().function, MfeFunction::EnviarDadosVenda);
+        QCOMPARE(t.device.last().bytes(1), QByteArray("<CFe><infCFe/></CFe>"));
+        QCOMPARE(t.fx.prompter.messages(), messages);
+        const QStringList memo = t.memo();
+        QCOMPARE(memo.value(0), kSep);
+        if (kept) {
+            QCOMPARE(memo.value(3), QStringLiteral("Sessão: ") + t.w.state().NumSessao);
+            QCOMPARE(memo.value(4), QStringLiteral("Chave: ") + QString::fromLatin1(kKey));
+            QCOMPARE(memo.value(6), QString::fromLatin1(kCfe.toBase64()));
+            QVERIFY(memo.contains(QStringLiteral("<dest/></infCFe></CFe>")));
+            QCOMPARE(t.cfeXml(), kCfeCrLf);
+        } else {
+            QVERIFY(!QFile::exists(t.cfePath()));
+        }
+        QCOMPARE(t.p.BtnNaveg->isEnabled(), kept);
+    }
+
+    void cancellationFromTheCfeFile() {
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("venda.xml"), kCfe);
+        t.p.LblCFeFile->setText(QStringLiteral("  ") + t.fx.path(QStringLiteral("venda.xml")) +
+                                QStringLiteral(" "));
+        t.code();
+        t.device.answerWithSession("07000|0000|Cupom cancelado com sucesso|||" + kCfe.toBase64() +
+                                   "|20261213|" + kKey + "|2.00||");
+        t.p.BitBtn8->click();
+        QCOMPARE(t.device.last().function, MfeFunction::CancelarUltimaVenda);
+        QCOMPARE(t.device.last().text(1), QString::fromLatin1(kKey));
+        QVERIFY(t.device.last().bytes(2).contains("<infCFe chCanc=\"" + kKey +
+                                                  "\"><ide><CNPJ>16716114000172</CNPJ>"));
+        QCOMPARE(t.fx.prompter.messages(), QStringList{QStringLiteral("Cupom cancelado com sucesso")});
+        QCOMPARE(t.cfeXml(), kCfeCrLf);
+        QVERIFY(t.p.BtnNaveg->isEnabled());
+    }
+
+    void sessionQueryWithoutASessionCallsNothing() {
+        PaginaEmTeste t;
+        t.p.Edit1->clear();
+        t.p.BitBtn7->click();
+        QCOMPARE(t.fx.prompter.messages(),
+                 QStringList{QStringLiteral("Informe no campo \"Sessão:\" o número da sessão a consultar.")});
+        QCOMPARE(t.device.count(), 0);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void sessionQuery_data() {
+        QTest::addColumn<QByteArray>("stored");  // empty: the device answers with the query's own session
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("a sale") << "004711|" + vendaOk() << QStringList{} << kCfeCrLf;
+        QTest::newRow("not a sale") << QByteArray("004711|08000|SAT em operacao||") << QStringList{}
+                                    << QByteArray("004711\r\n08000\r\nSAT em operacao\r\n\r\n");
+        QTest::newRow("no such session")
+            << QByteArray() << QStringList{"Sessao nao existe"} << QByteArray("old");
+    }
+    void sessionQuery() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QStringList, messages);
+        QFETCH(QByteArray, file);
+        PaginaEmTeste t(QStringList{});
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.p.Edit1->setText(QStringLiteral("4711"));
+        t.code();
+        if (stored.isEmpty())
+            t.device.answerWithSession("11003|Sessao nao existe||");
+        else
+            t.device.answer(stored);
+        t.p.BitBtn7->click();
+        QCOMPARE(t.device.last().function, MfeFunction::ConsultarNumeroSessao);
+        QCOMPARE(t.device.last().integer(1), 4711);
+        QCOMPARE(t.p.titleBar()->text(), QStringLiteral("CONSULTAR NÚMERO DE SESSÃO"));
+        QCOMPARE(t.fx.prompter.messages(), messages);
+        QCOMPARE(t.cfeXml(), file);
+        QVERIFY(!t.p.BtnNaveg->isEnabled());
+        if (file == kCfeCrLf)
+            QVERIFY(t.memo().contains(QStringLiteral("Chave: ") + QString::fromLatin1(kKey)));
+        QCOMPARE(t.p.Edit1->text(), t.w.state().NumSessao);
+    }
+
+    void folderSendGoesOnPastARefusal() {
+        PaginaEmTeste t;
+        QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
+        for (const char* name : {"c.xml", "a.xml", "b.XML", "notas.txt"})
+            t.fx.writeFile(QStringLiteral("vendas/") + QLatin1String(name),
+                           QByteArray("<CFe>") + name + "</CFe>");
+        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        t.code();
+        QList<int> progress;
+        auto answer = [&](const QByteArray& a) {
+            t.device.answer([&, a](const RecordingDevice::Call& c) {
+                QMetaObject::invokeMethod(
+                    &t.p, [&] { progress << t.p.PainelEnvio->Progresso->value(); }, Qt::QueuedConnection);
+                return QByteArray::number(c.numeroSessao) + '|' + a;
+            });
+        };
+        answer(vendaOk());
+        answer("06010|1999|Erro de validacao do conteudo||");
+        answer(vendaOk());
+        t.p.BtnEnviaDir->click();
+        QCOMPARE(t.device.count(), 3);
+        QCOMPARE(t.device.calls()[0].bytes(1), QByteArray("<CFe>a.xml</CFe>"));
+        QCOMPARE(t.device.calls()[1].bytes(1), QByteArray("<CFe>b.XML</CFe>"));
+        QCOMPARE(t.device.calls()[2].bytes(1), QByteArray("<CFe>c.xml</CFe>"));
+        QCOMPARE(progress, (QList<int>{1, 2, 3}));
+        QCOMPARE(t.p.PainelEnvio->Progresso->maximum(), 3);
+        QVERIFY(t.fx.prompter.messages().isEmpty());
+        QVERIFY(t.memo().contains(QStringLiteral("1999: Erro de validacao do conteudo")));
+        QCOMPARE(t.memo().last(), QStringLiteral("Enviados: 2, recusados: 1, com falha: 0."));
+        QCOMPARE(t.cfeXml(), kCfeCrLf);
+        QVERIFY(!t.p.PainelEnvio->isVisible());
+    }
+
+    void folderSendStopsAfterTheCurrentFile() {
+        PaginaEmTeste t;
+        QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
+        for (const char* name : {"1.xml", "2.xml", "3.xml"})
+            t.fx.writeFile(QStringLiteral("vendas/") + QLatin1String(name), "<CFe/>");
+        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        t.code();
+        t.device.answer([&](const RecordingDevice::Call& c) {
+            // "Parar" pressed while the device works on the first file.
+            QMetaObject::invokeMethod(
+                &t.p, [&] { t.p.PainelEnvio->BtnParar->click(); }, Qt::QueuedConnection);
+            QThread::msleep(50);
+            return QByteArray::number(c.numeroSessao) + "|06001|Codigo de ativacao invalido||";
+        });
+        t.p.BtnEnviaDir->click();
+        QCOMPARE(t.device.count(), 1);
+        QCOMPARE(t.memo().last(),
+                 QStringLiteral(
+                     "Enviados: 0, recusados: 1, com falha: 0 (envio interrompido após 1 de 3 arquivos)."));
+    }
+
+    void folderSendRefusesWhatIsNoFolder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "Escolha o diretório com os XMLs a serem transmitidos.";
+        QTest::newRow("missing") << "falta"
+                                 << "Diretório: %1 não foi encontrado!";
+        QTest::newRow("no xml") << "vazio"
+                                << "Nenhum arquivo .xml no diretório: %1";
+    }
+    void folderSendRefusesWhatIsNoFolder() {
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        PaginaEmTeste t;
+        QDir(t.fx.dir.path()).mkdir(QStringLiteral("vazio"));
+        const QString path = folder.isEmpty() ? QString() : t.fx.path(folder);
+        t.p.LblCFeDir->setText(path);
+        t.p.BtnEnviaDir->click();
+        QCOMPARE(t.fx.prompter.messages(),
+                 QStringList{message.contains(QLatin1String("%1")) ? message.arg(path) : message});
+        QCOMPARE(t.device.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestPaginaTeste)
+#include "test_pagina_teste.moc"
