@@ -99,6 +99,7 @@ private slots:
         // Every page's controls can be brought into view; on the desktop nothing needs scrolling.
         for (int index = 0; index < PagCount; ++index) {
             w.PageControl->setCurrentIndex(index);
+            QApplication::processEvents();  // the page lays itself out as it is shown
             OperationPage* page = w.pagina(index);
             QScrollArea* scroll = page->bodyScroll();
             QVERIFY(w.geometry().contains(globalRect(scroll->viewport())));
@@ -106,6 +107,13 @@ private slots:
                 QVERIFY2(!scroll->verticalScrollBar()->isVisible(), qPrintable(page->objectName()));
                 QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), qPrintable(page->objectName()));
             }
+            // What does not fit the view has a scroll bar to reach it with.
+            const QSize content = scroll->widget()->size();
+            const QSize view = scroll->viewport()->size();
+            if (content.height() > view.height())
+                QVERIFY2(scroll->verticalScrollBar()->isVisible(), qPrintable(page->objectName()));
+            if (content.width() > view.width())
+                QVERIFY2(scroll->horizontalScrollBar()->isVisible(), qPrintable(page->objectName()));
             const QList<QWidget*> list = controls(scroll->widget());
             QVERIFY(!list.isEmpty());
             for (QWidget* control : list) {
