@@ -119,72 +119,54 @@ TD_EXPORT int TestDriver_Inside(void) {
     return atomic_load(&g_inside);
 }
 
-TD_EXPORT const char* ComunicarCertificadoICPBRASIL(int32_t s, const char* a, const char* b) {
-    begin(s, "ComunicarCertificadoICPBRASIL");
-    addText(a);
-    addText(b);
-    return finish();
-}
-TD_EXPORT const char* EnviarDadosVenda(int32_t s, const char* a, const char* b) {
-    begin(s, "EnviarDadosVenda");
-    addText(a);
-    addText(b);
-    return finish();
-}
-TD_EXPORT const char* CancelarUltimaVenda(int32_t s, const char* a, const char* b, const char* c) {
-    begin(s, "CancelarUltimaVenda");
-    addText(a);
-    addText(b);
-    addText(c);
-    return finish();
-}
+/* The functions that take texts only, by how many they take after the session number. */
+#define TD_ECHO_S(name)                                    \
+    TD_EXPORT const char* name(int32_t s, const char* a) { \
+        begin(s, #name);                                   \
+        addText(a);                                        \
+        return finish();                                   \
+    }
+#define TD_ECHO_SS(name)                                                  \
+    TD_EXPORT const char* name(int32_t s, const char* a, const char* b) { \
+        begin(s, #name);                                                  \
+        addText(a);                                                       \
+        addText(b);                                                       \
+        return finish();                                                  \
+    }
+#define TD_ECHO_SSS(name)                                                                \
+    TD_EXPORT const char* name(int32_t s, const char* a, const char* b, const char* c) { \
+        begin(s, #name);                                                                 \
+        addText(a);                                                                      \
+        addText(b);                                                                      \
+        addText(c);                                                                      \
+        return finish();                                                                 \
+    }
+
+TD_ECHO_SS(ComunicarCertificadoICPBRASIL)
+TD_ECHO_SS(EnviarDadosVenda)
+TD_ECHO_SSS(CancelarUltimaVenda)
+TD_ECHO_SS(TesteFimAFim)
+TD_ECHO_S(ConsultarStatusOperacional)
+TD_ECHO_SSS(AssociarAssinatura)
+TD_ECHO_S(AtualizarSoftwareSAT)
+TD_ECHO_S(ExtrairLogs)
+TD_ECHO_S(BloquearSAT)
+TD_ECHO_S(DesbloquearSAT)
+TD_ECHO_SS(ConfigurarInterfaceDeRede)
+TD_ECHO_SS(ConfigurarInterfaceDeRedeMFE)
+#if !defined(TD_WITHOUT_STATUS_MFE)
+TD_ECHO_S(ConsultarStatusOperacionalMFE)
+#endif
+
 TD_EXPORT const char* ConsultarSAT(int32_t s) {
     begin(s, "ConsultarSAT");
     if (reserve(96)) sprintf(g_result, "%d|08000|Chamada %d desde a carga||", (int)s, atomic_load(&g_calls));
-    return finish();
-}
-TD_EXPORT const char* TesteFimAFim(int32_t s, const char* a, const char* b) {
-    begin(s, "TesteFimAFim");
-    addText(a);
-    addText(b);
-    return finish();
-}
-TD_EXPORT const char* ConsultarStatusOperacional(int32_t s, const char* a) {
-    begin(s, "ConsultarStatusOperacional");
-    addText(a);
     return finish();
 }
 TD_EXPORT const char* ConsultarNumeroSessao(int32_t s, const char* a, int32_t n) {
     begin(s, "ConsultarNumeroSessao");
     addText(a);
     addInt(n);
-    return finish();
-}
-TD_EXPORT const char* AssociarAssinatura(int32_t s, const char* a, const char* b, const char* c) {
-    begin(s, "AssociarAssinatura");
-    addText(a);
-    addText(b);
-    addText(c);
-    return finish();
-}
-TD_EXPORT const char* AtualizarSoftwareSAT(int32_t s, const char* a) {
-    begin(s, "AtualizarSoftwareSAT");
-    addText(a);
-    return finish();
-}
-TD_EXPORT const char* ExtrairLogs(int32_t s, const char* a) {
-    begin(s, "ExtrairLogs");
-    addText(a);
-    return finish();
-}
-TD_EXPORT const char* BloquearSAT(int32_t s, const char* a) {
-    begin(s, "BloquearSAT");
-    addText(a);
-    return finish();
-}
-TD_EXPORT const char* DesbloquearSAT(int32_t s, const char* a) {
-    begin(s, "DesbloquearSAT");
-    addText(a);
     return finish();
 }
 TD_EXPORT const char* TrocarCodigoDeAtivacao(int32_t s, const char* a, int32_t o, const char* b,
@@ -196,12 +178,6 @@ TD_EXPORT const char* TrocarCodigoDeAtivacao(int32_t s, const char* a, int32_t o
     addText(c);
     return finish();
 }
-TD_EXPORT const char* ConfigurarInterfaceDeRede(int32_t s, const char* a, const char* b) {
-    begin(s, "ConfigurarInterfaceDeRede");
-    addText(a);
-    addText(b);
-    return finish();
-}
 TD_EXPORT const char* AtivarSAT(int32_t s, int32_t sub, const char* a, const char* b, int32_t uf) {
     begin(s, "AtivarSAT");
     addInt(sub);
@@ -210,16 +186,3 @@ TD_EXPORT const char* AtivarSAT(int32_t s, int32_t sub, const char* a, const cha
     addInt(uf);
     return finish();
 }
-TD_EXPORT const char* ConfigurarInterfaceDeRedeMFE(int32_t s, const char* a, const char* b) {
-    begin(s, "ConfigurarInterfaceDeRedeMFE");
-    addText(a);
-    addText(b);
-    return finish();
-}
-#if !defined(TD_WITHOUT_STATUS_MFE)
-TD_EXPORT const char* ConsultarStatusOperacionalMFE(int32_t s, const char* a) {
-    begin(s, "ConsultarStatusOperacionalMFE");
-    addText(a);
-    return finish();
-}
-#endif
