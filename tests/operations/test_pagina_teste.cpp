@@ -294,8 +294,12 @@ private slots:
         QTest::newRow("sold") << vendaOk() << QStringList{"06000: [0000] Emitido com sucesso"} << true;
         QTest::newRow("refused") << QByteArray("06010|1999|Erro de validacao do conteudo||")
                                  << QStringList{"1999: Erro de validacao do conteudo"} << false;
+        // An administrator start reaches the device through the Integrador, whose failure it names.
         QTest::newRow("busy") << QByteArray("06098|SAT em processamento. Tente novamente.||")
-                              << QStringList{"", "06098: SAT em processamento. Tente novamente."} << false;
+                              << QStringList{"Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx "
+                                             "está instalado e \n\rse o Integrador está em execução.",
+                                             "06098: SAT em processamento. Tente novamente."}
+                              << false;
     }
     void saleShowsSessionKeyAndDocument() {
         QFETCH(QByteArray, answer);
