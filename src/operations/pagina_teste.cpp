@@ -19,6 +19,7 @@
 #include "core/input_helpers.h"
 #include "core/resposta.h"
 #include "core/resposta_documento.h"
+#include "core/user_file.h"
 #include "device/device_request.h"
 #include "operations/envio_pasta.h"
 #include "operations/ffimafim.h"
@@ -302,10 +303,12 @@ void PaginaTeste::leVenda(const Resposta& r) {
 void PaginaTeste::BitBtn8Click() {
     const auto codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    QByteArray cfe;
-    QFile file(LblCFeFile->text().trimmed());
-    if (file.open(QIODevice::ReadOnly)) cfe = file.readAll();
-    const Cancelamento cancelamento = cancelamentoDoCFe(cfe);
+    const QString arquivo = LblCFeFile->text().trimmed();
+    const UserFile cfe = readUserFile(arquivo);
+    // A missing or unreadable file gives empty values; a special or oversized one is named first.
+    if (cfe.status == FileReadStatus::NotRegular || cfe.status == FileReadStatus::TooLarge)
+        host().prompter().showMessage(fileReadMessage(arquivo, cfe));
+    const Cancelamento cancelamento = cancelamentoDoCFe(cfe.bytes);
     MemoCFe->clear();
     host().calls().run(mfe::cancelarUltimaVenda(*codigo, cancelamento.chave, cancelamento.dados),
                        kSemAcessoNemSefaz, [this](const Resposta& r) { leCancelamento(r); });
@@ -425,12 +428,12 @@ void PaginaTeste::BtnEnviaDirClick() {
 }
 
 std::optional<PaginaTeste::Envio> PaginaTeste::enviaArquivo(const QString& codigo, const QString& path) {
-    FileReadStatus status = FileReadStatus::Ok;
-    const QByteArray venda = readFileWithoutLineBreaks(path, &status);
-    if (status != FileReadStatus::Ok) {
-        linha(status == FileReadStatus::Missing ? fileMissingMessage(path) : fileUnreadableMessage(path));
+    const UserFile arquivo = readUserFileWithoutLineBreaks(path);
+    if (arquivo.status != FileReadStatus::Ok) {
+        linha(fileReadMessage(path, arquivo));
         return Envio::Falhou;
     }
+    const QByteArray& venda = arquivo.bytes;
     std::optional<Envio> envio;
     const bool chamou =
         host().calls().run(mfe::enviarDadosVenda(codigo, venda), kSemAcessoNemSefaz, [&](const Resposta& r) {
