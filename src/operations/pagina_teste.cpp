@@ -15,6 +15,7 @@
 #include "core/arquivo_cfe.h"
 #include "core/assinatura_arquivo.h"
 #include "core/codigo_ativacao.h"
+#include "core/conteudo_resposta.h"
 #include "core/documentos_venda.h"
 #include "core/input_helpers.h"
 #include "core/resposta.h"
@@ -150,6 +151,11 @@ bool PaginaTeste::gravaCFe(const QByteArray& bytes) {
     return false;
 }
 
+void PaginaTeste::conteudoNaoDecodificado() {
+    BtnNaveg->setEnabled(false);
+    host().prompter().showMessage(msgConteudoNaoDecodificado());
+}
+
 bool PaginaTeste::mostraEGravaDocumento(const QByteArray& documento) {
     linha(kSeparador);
     for (const QString& l : linhasDoDocumento(documento)) linha(l);
@@ -237,6 +243,10 @@ void PaginaTeste::leTeste(const Resposta& r) {
     prompter.showMessage(*mensagem);
     host().calls().MostraMSefaz(r);
     const DocumentoNaResposta l = leituraTesteFimAFim(r);
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(kSeparador);
     const auto indentado = FormatXMLString(linhasDoDocumento(*l.documento).join(QStringLiteral("\r\n")));
@@ -291,6 +301,10 @@ void PaginaTeste::leVenda(const Resposta& r) {
     const DocumentoNaResposta l = leituraVenda(r);
     if (recusada(r, l, "06000")) return;
     host().prompter().showMessage(mensagemSucessoVenda(l));
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(kSeparador);
     linha(QStringLiteral("Sessão: ") + l.sessao);
@@ -322,6 +336,10 @@ void PaginaTeste::leCancelamento(const Resposta& r) {
     const DocumentoNaResposta l = leituraVenda(r);
     if (recusada(r, l, "07000")) return;
     host().prompter().showMessage(l.mensagem);
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(l.base64);
     if (mostraEGravaDocumento(*l.documento)) BtnNaveg->setEnabled(true);
@@ -367,6 +385,10 @@ void PaginaTeste::leSessao(const Resposta& r) {
         return;
     }
     const DocumentoNaResposta l = leituraVenda(r);
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(kSeparador);
     linha(QStringLiteral("Sessão: ") + l.sessao);
@@ -448,6 +470,7 @@ std::optional<PaginaTeste::Envio> PaginaTeste::enviaArquivo(const QString& codig
             }
             linha(mensagemSucessoVenda(l));
             linha(QStringLiteral("Chave: ") + l.chave);
+            if (l.naoDecodificado) linha(msgConteudoNaoDecodificado());
             if (l.documento && gravaCFe(*l.documento)) BtnNaveg->setEnabled(true);
             envio = Envio::Enviado;
         });

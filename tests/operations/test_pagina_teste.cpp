@@ -260,6 +260,66 @@ private slots:
         }
     }
 
+    // A success whose document does not decode says so plainly and keeps nothing of it.
+    void undecodableDocumentIsNeverKept_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("document");  // the document field as the device sends it
+        const QByteArray binary = QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x01", 18).toBase64();
+        const QByteArray notXml = QByteArray("<CFe><infCFe>").toBase64();
+        const QByteArray notBase64 = "PENGZT4=*ruido*";
+        for (const char* operation : {"teste", "venda", "cancelamento", "sessao", "pasta"}) {
+            QTest::addRow("%s, binary", operation) << QString::fromLatin1(operation) << binary;
+            QTest::addRow("%s, not XML", operation) << QString::fromLatin1(operation) << notXml;
+            QTest::addRow("%s, not Base64", operation) << QString::fromLatin1(operation) << notBase64;
+        }
+    }
+    void undecodableDocumentIsNeverKept() {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, document);
+        PaginaEmTeste t(operation == QLatin1String("sessao") ? QStringList{} : QStringList{"/ADMIN"});
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.fx.writeFile(QStringLiteral("venda.xml"), kCfe);
+        QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
+        t.fx.writeFile(QStringLiteral("vendas/1.xml"), "<CFe/>");
+        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        t.p.Edit1->setText(QStringLiteral("4711"));
+        t.p.BtnNaveg->setEnabled(true);  // left on by an earlier sale
+        const QByteArray sale = "06000|0000|Emitido com sucesso|||" + document + "|20261213024500|" + kKey +
+                                "|2.00|11144477735|QRSIG";
+        t.code();
+        const QString mensagem = QStringLiteral("O conteúdo da resposta não pôde ser decodificado.");
+        QStringList messages;
+        if (operation == QLatin1String("teste")) {
+            t.cnpjOnly();
+            t.device.answerWithSession("09000|Emitido com sucesso|||" + document + "|20261213024700|000012|" +
+                                       kKey);
+            t.p.BtnTesteAtivacao->click();
+            messages = QStringList{QStringLiteral("09000: Emitido com sucesso"), mensagem};
+        } else if (operation == QLatin1String("venda")) {
+            t.device.answerWithSession(sale);
+            t.p.BitBtn10->click();
+            messages = QStringList{QStringLiteral("06000: [0000] Emitido com sucesso"), mensagem};
+        } else if (operation == QLatin1String("cancelamento")) {
+            t.device.answerWithSession("07000|0000|Cupom cancelado com sucesso|||" + document + "|20261213|" +
+                                       kKey + "|2.00||");
+            t.p.BitBtn8->click();
+            messages = QStringList{QStringLiteral("Cupom cancelado com sucesso"), mensagem};
+        } else if (operation == QLatin1String("sessao")) {
+            t.device.answer("004711|" + sale);
+            t.p.BitBtn7->click();
+            messages = QStringList{mensagem};
+        } else {
+            t.device.answerWithSession(sale);
+            t.p.BtnEnviaDir->click();
+            QVERIFY(t.memo().contains(mensagem));
+            QCOMPARE(t.memo().last(), QStringLiteral("Enviados: 1, recusados: 0, com falha: 0."));
+        }
+        QCOMPARE(t.fx.prompter.messages(), messages);
+        QCOMPARE(t.cfeXml(), QByteArray("old"));
+        if (operation != QLatin1String("pasta")) QVERIFY(!t.p.BtnNaveg->isEnabled());
+    }
+
     void cfeXmlAfterATest_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("file");
