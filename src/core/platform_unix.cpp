@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/platform.h"
+#include "core/platform_read.h"
 
 namespace platform {
 
@@ -56,27 +57,6 @@ ReadStatus statusOfError(int error, bool followLink) {
 ReadStatus statusOfMode(mode_t mode) {
     if (S_ISREG(mode)) return ReadStatus::Ok;
     return S_ISDIR(mode) ? ReadStatus::Folder : ReadStatus::NotRegular;
-}
-
-// Reads until the end of the file or until `limit` bytes are in; false on a read error.
-bool readUpTo(int fd, qint64 limit, qint64 expected, QByteArray* out) {
-    QByteArray bytes(qsizetype(qMin(limit, expected + 1)), Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled >= limit) break;
-            // The file grew while it was read.
-            bytes.resize(qsizetype(qMin<qint64>(limit, qint64(filled) * 2 + 4096)));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        filled += n;
-    }
-    bytes.truncate(filled);
-    *out = std::move(bytes);
-    return true;
 }
 
 class Descriptor {
@@ -127,26 +107,12 @@ BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOpti
         result.status = statusOfMode(st.st_mode);
         return result;
     }
-    result.size = qint64(st.st_size);
-    if (result.size > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        if (options.headWhenTooLarge > 0 &&
-            !readUpTo(fd.get(), options.headWhenTooLarge, options.headWhenTooLarge, &result.bytes))
-            result.bytes.clear();
-        return result;
-    }
-    QByteArray bytes;
-    if (!readUpTo(fd.get(), maxBytes + 1, result.size, &bytes)) return result;
-    if (bytes.size() > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        result.size = qMax<qint64>(result.size, bytes.size());
-        if (options.headWhenTooLarge > 0) result.bytes = bytes.left(qsizetype(options.headWhenTooLarge));
-        return result;
-    }
-    result.status = ReadStatus::Ok;
-    result.size = bytes.size();
-    result.bytes = std::move(bytes);
-    return result;
+    return detail::readOpenFile(qint64(st.st_size), maxBytes, options, [&fd](char* buffer, qint64 length) {
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), buffer, size_t(length));
+            if (n >= 0 || errno != EINTR) return qint64(n);
+        }
+    });
 }
 
 NewFileResult writeNewFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/platform.h"
+#include "core/platform_read.h"
 
 namespace platform {
 
@@ -67,27 +68,6 @@ ReadStatus statusOfError(DWORD error) {
     }
 }
 
-// Reads until the end of the file or until `limit` bytes are in; false on a read error.
-bool readUpTo(HANDLE handle, qint64 limit, qint64 expected, QByteArray* out) {
-    QByteArray bytes(qsizetype(qMin(limit, expected + 1)), Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled >= limit) break;
-            // The file grew while it was read.
-            bytes.resize(qsizetype(qMin<qint64>(limit, qint64(filled) * 2 + 4096)));
-        }
-        const DWORD chunk = DWORD(qMin<qint64>(bytes.size() - filled, 1 << 30));
-        DWORD got = 0;
-        if (!ReadFile(handle, bytes.data() + filled, chunk, &got, nullptr)) return false;
-        if (got == 0) break;
-        filled += got;
-    }
-    bytes.truncate(filled);
-    *out = std::move(bytes);
-    return true;
-}
-
 }  // namespace
 
 BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOptions& options) {
@@ -118,26 +98,13 @@ BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOpti
         result.status = ReadStatus::NotRegular;  // a link, opened as itself
         return result;
     }
-    result.size = (qint64(info.nFileSizeHigh) << 32) | qint64(info.nFileSizeLow);
-    if (result.size > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        if (options.headWhenTooLarge > 0 &&
-            !readUpTo(file.get(), options.headWhenTooLarge, options.headWhenTooLarge, &result.bytes))
-            result.bytes.clear();
-        return result;
-    }
-    QByteArray bytes;
-    if (!readUpTo(file.get(), maxBytes + 1, result.size, &bytes)) return result;
-    if (bytes.size() > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        result.size = qMax<qint64>(result.size, bytes.size());
-        if (options.headWhenTooLarge > 0) result.bytes = bytes.left(qsizetype(options.headWhenTooLarge));
-        return result;
-    }
-    result.status = ReadStatus::Ok;
-    result.size = bytes.size();
-    result.bytes = std::move(bytes);
-    return result;
+    const qint64 size = (qint64(info.nFileSizeHigh) << 32) | qint64(info.nFileSizeLow);
+    return detail::readOpenFile(size, maxBytes, options, [&file](char* buffer, qint64 length) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, DWORD(qMin<qint64>(length, 1 << 30)), &got, nullptr))
+            return qint64(-1);
+        return qint64(got);
+    });
 }
 
 NewFileResult writeNewFile(const QString& path, const QByteArray& bytes, bool, QString* error) {
