@@ -29,14 +29,17 @@ QString msgNaoGravado(const QString& nome, const QString& erro) {
         .arg(nome, erro);
 }
 
-std::optional<QString> msgLeitura(const QString& nome, FileReadStatus status) {
-    switch (status) {
+std::optional<QString> msgLeitura(const QString& nome, const UserFile& lido) {
+    switch (lido.status) {
         case FileReadStatus::Ok:
             return std::nullopt;
         case FileReadStatus::Missing:
             return QStringLiteral("Arquivo %1 não foi encontrado!").arg(nome);
         case FileReadStatus::Unreadable:
             return QStringLiteral("Erro ao tentar acessar o arquivo %1!").arg(nome);
+        case FileReadStatus::NotRegular:
+        case FileReadStatus::TooLarge:
+            return fileReadMessage(nome, lido);
     }
     return std::nullopt;
 }

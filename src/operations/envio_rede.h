@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
-#include "core/input_helpers.h"
 #include "core/resposta.h"
+#include "core/user_file.h"
 #include "operations/desfecho.h"
 #include "operations/recusa.h"
 
@@ -34,7 +34,7 @@ using Textos = QList<std::optional<QByteArray>>;
 // A file that could not be written: its name and the reason; nothing is sent.
 QString msgNaoGravado(const QString& nome, const QString& erro);
 // A file written that then reads back missing or unreadable; nothing for a file read whole.
-std::optional<QString> msgLeitura(const QString& nome, FileReadStatus status);
+std::optional<QString> msgLeitura(const QString& nome, const UserFile& lido);
 
 // The device's answer. The busy code gives the communication failure; any other code, success
 // included, "code: message" re-read as UTF-8, where a message field of exactly four characters is a

@@ -6,6 +6,7 @@
 
 #include "core/atomic_file.h"
 #include "core/resposta.h"
+#include "core/user_file.h"
 #include "shell/call_sequence.h"
 #include "shell/desfecho_na_pagina.h"
 #include "shell/page_host.h"
@@ -34,13 +35,12 @@ void enviaConfRede(PageHost& host, QLineEdit* codigo, const QList<envio_rede::Ar
             textos.append(std::nullopt);
             continue;
         }
-        FileReadStatus status = FileReadStatus::Ok;
-        const QByteArray texto = readFileWithoutLineBreaks(pasta.filePath(a.nome), &status);
-        if (const auto falha = envio_rede::msgLeitura(a.nome, status)) {
+        const UserFile lido = readUserFileWithoutLineBreaks(pasta.filePath(a.nome));
+        if (const auto falha = envio_rede::msgLeitura(a.nome, lido)) {
             host.prompter().showMessage(*falha);
             return;
         }
-        textos.append(texto);
+        textos.append(lido.bytes);
     }
 
     CallOptions opcoes;

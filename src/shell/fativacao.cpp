@@ -212,6 +212,13 @@ void TFAtivacao::FormCreate() {
         // choose by DllCarregada alone call bound functions.
         m_state.DllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
     }
+    if (m_linha.temArgumento) {
+        // No mode can be chosen in such a start, yet the operations that go without the access check
+        // still call the device: a busy device is explained for the way they go, the library named on
+        // the command line or else the Integrador.
+        m_state.MsgFalhaComunicacao =
+            m_state.DllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
+    }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);
     if (configs != ConfigCheckResult::Ok) prompter().showMessage(configCheckMessage(configs));

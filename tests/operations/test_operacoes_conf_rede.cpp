@@ -273,12 +273,16 @@ private slots:
                                     << "Erro ao tentar acessar o arquivo ConfRedeMFE1.xml!";
         QTest::newRow("modem's file unreadable") << "ConfRedeMFE2.xml" << FileReadStatus::Unreadable
                                                  << "Erro ao tentar acessar o arquivo ConfRedeMFE2.xml!";
+        QTest::newRow("a pipe") << "ConfRede.xml" << FileReadStatus::NotRegular
+                                << "Arquivo: ConfRede.xml não é um arquivo comum e não foi lido.";
     }
     void leituraDeVolta() {
         QFETCH(QString, nome);
         QFETCH(FileReadStatus, status);
         QFETCH(QString, mensagem);
-        QCOMPARE(envio_rede::msgLeitura(nome, status).value_or(QString()), mensagem);
+        UserFile lido;
+        lido.status = status;
+        QCOMPARE(envio_rede::msgLeitura(nome, lido).value_or(QString()), mensagem);
     }
 
     void resposta_data() {
