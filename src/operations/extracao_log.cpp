@@ -1,5 +1,6 @@
 #include "operations/extracao_log.h"
 
+#include "core/conteudo_resposta.h"
 #include "core/log_listing.h"
 #include "core/tabela_resultados.h"
 
@@ -25,8 +26,10 @@ Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunica
         d.esqueceCodigo = true;
     } else if (resposta.codigoIgual("15000")) {
         if (const auto campo = resposta.campo(5)) {
-            const QByteArray log = decodificaLog(*campo);
-            d.linhas = modo == Modo::SuperLog ? linhasDoSuperLog(log) : linhasDoLog(log);
+            if (const auto log = decodificaLog(*campo))
+                d.linhas = modo == Modo::SuperLog ? linhasDoSuperLog(*log) : linhasDoLog(*log);
+            else
+                d.mensagens << msgConteudoNaoDecodificado();
         }
     }
     return d;
