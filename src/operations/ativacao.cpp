@@ -30,7 +30,7 @@ Parametros parametros(const Entrada& e) {
     return {e.cnpj.trimmed(), QString::number(e.uf)};
 }
 
-QString pedidoDeConfirmacao() {
+QString aviso() {
     return QStringLiteral(
         "Por favor aguarde.\n\rEsta função pode demorar alguns minutos.\n\n\rClique OK para continuar.");
 }

@@ -41,8 +41,8 @@ struct Parametros {
 };
 Parametros parametros(const Entrada& entrada);
 
-// The confirmation asked before the call.
-QString pedidoDeConfirmacao();
+// The warning the user confirms before the call: it may take minutes.
+QString aviso();
 
 // The request, checks passed: the certificate type as sub-command (1, 2, 3), the trimmed code, the
 // CNPJ and the state's IBGE code.

@@ -129,7 +129,7 @@ void PaginaAtivacao::BitAtivaSATClick() {
     const ativacao::Parametros guardar = ativacao::parametros(entrada);
     gravaParametros(host(), {{"CNPJContribuinte", guardar.cnpjContribuinte}, {"UF", guardar.uf}});
 
-    if (!host().prompter().confirm(ativacao::pedidoDeConfirmacao())) {
+    if (!host().prompter().confirm(ativacao::aviso())) {
         esvaziaCodigos();
         EdtCodAtiv2->setFocus();
         return;
