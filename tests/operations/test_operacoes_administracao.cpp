@@ -6,10 +6,10 @@
 #include "core/assinatura_arquivo.h"
 #include "operations/associacao.h"
 #include "operations/ativacao.h"
-#include "operations/direct_call.h"
 #include "operations/operacao_com_codigo.h"
 #include "operations/troca_codigo.h"
 #include "support/recording_device.h"
+#include "support/sent_request.h"
 
 namespace {
 
@@ -38,14 +38,6 @@ void comparaRecusa(const std::optional<Recusa<Campo>>& recusa, const Esperada& e
     QCOMPARE(int(recusa->campo), esperada.campo);
     QCOMPARE(recusa->esvazia, esperada.esvazia);
     QCOMPARE(recusa->foca, esperada.foca);
-}
-
-// The request as the device receives it, through the call a program without a window makes.
-RecordingDevice::Call enviado(const DeviceRequest& pedido) {
-    RecordingDevice device;
-    device.answerWithSession("00000|ok||");
-    callDirect(device, pedido);
-    return device.last();
 }
 
 }  // namespace
@@ -107,7 +99,7 @@ private slots:
         QFETCH(int, uf);
         QFETCH(int, cUF);
         const ativacao::Entrada e{QStringLiteral(" Cod-8chr\t"), QStringLiteral("Cod-8chr"), kCnpj, uf, 0};
-        const RecordingDevice::Call c = enviado(ativacao::pedido(e));
+        const RecordingDevice::Call c = sentToDevice(ativacao::pedido(e));
         QCOMPARE(c.function, MfeFunction::AtivarSAT);
         QCOMPARE(c.integer(0), 1);
         QCOMPARE(c.text(1), QStringLiteral("Cod-8chr"));
@@ -121,7 +113,7 @@ private slots:
     void ativacaoSubCommand() {
         for (const auto& [tipo, subComando] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 3}}) {
             const ativacao::Entrada e{kCodigo, kCodigo, kCnpj, 5, tipo};
-            QCOMPARE(enviado(ativacao::pedido(e)).integer(0), subComando);
+            QCOMPARE(sentToDevice(ativacao::pedido(e)).integer(0), subComando);
         }
     }
 
@@ -207,7 +199,7 @@ private slots:
     void associacaoRequest() {
         QFETCH(associacao::Entrada, entrada);
         QFETCH(QString, assinatura);
-        const RecordingDevice::Call c = enviado(associacao::pedido(entrada));
+        const RecordingDevice::Call c = sentToDevice(associacao::pedido(entrada));
         QCOMPARE(c.function, MfeFunction::AssociarAssinatura);
         QCOMPARE(c.text(0), kCodigo);
         QCOMPARE(c.text(1), kSoftwareHouse + kCnpj);  // the software house first
@@ -255,7 +247,7 @@ private slots:
 
         const op::Entrada entrada{op::Operacao(operacao), QStringLiteral("\tabcdefgh  ")};
         comparaRecusa(op::valida(entrada), Esperada{});
-        const RecordingDevice::Call c = enviado(op::pedido(entrada));
+        const RecordingDevice::Call c = sentToDevice(op::pedido(entrada));
         QCOMPARE(int(c.function), funcao);
         QCOMPARE(c.args.size(), 1);
         QCOMPARE(c.text(0), kCodigo);
@@ -306,7 +298,7 @@ private slots:
         for (const bool emergencia : {false, true}) {
             const troca_codigo::Entrada e{QStringLiteral(" atual "), emergencia, QStringLiteral("novo-1234 "),
                                           QStringLiteral(" novo-1234")};
-            const RecordingDevice::Call c = enviado(troca_codigo::pedido(e));
+            const RecordingDevice::Call c = sentToDevice(troca_codigo::pedido(e));
             QCOMPARE(c.function, MfeFunction::TrocarCodigoDeAtivacao);
             QCOMPARE(c.text(0), QStringLiteral("atual"));
             QCOMPARE(c.integer(1), emergencia ? 2 : 1);
