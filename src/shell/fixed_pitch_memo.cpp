@@ -10,7 +10,7 @@ namespace {
 // The whole text of a line the memo shows shortened, kept with its block (and freed with it).
 class WholeLine : public QTextBlockUserData {
 public:
-    explicit WholeLine(QString text) : text(std::move(text)) {}
+    explicit WholeLine(QString whole) : text(std::move(whole)) {}
     const QString text;
 };
 
@@ -54,6 +54,8 @@ FixedPitchMemo::FixedPitchMemo(const QString& objectName, QWidget* parent, int p
     : QPlainTextEdit(parent) {
     setObjectName(objectName);
     setReadOnly(true);
+    // Nothing to undo in a memo the user cannot edit; the undo history would hold every line again.
+    setUndoRedoEnabled(false);
     setFont(fonteFixa(pixelSize));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
