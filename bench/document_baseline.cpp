@@ -4,11 +4,10 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-std::optional<QString> formatXmlBaseline(const QString& xml, QString* error) {
+std::optional<QString> formatXmlBaseline(const QString& xml) {
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);  // names and xmlns attributes are copied as written
 
-    QString declaration;
     QString body;
     QXmlStreamWriter writer(&body);
     writer.setAutoFormatting(true);
@@ -35,20 +34,6 @@ std::optional<QString> formatXmlBaseline(const QString& xml, QString* error) {
 
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-            case QXmlStreamReader::StartDocument:
-                if (!reader.documentVersion().isEmpty()) {
-                    declaration = QStringLiteral("<?xml version=\"%1\"").arg(reader.documentVersion());
-                    if (!reader.documentEncoding().isEmpty()) {
-                        declaration += QStringLiteral(" encoding=\"%1\"").arg(reader.documentEncoding());
-                    }
-                    if (reader.isStandaloneDocument()) declaration += QStringLiteral(" standalone=\"yes\"");
-                    declaration += QStringLiteral("?>\r\n");
-                }
-                break;
-            case QXmlStreamReader::DTD:
-                writer.writeDTD(reader.text().toString());
-                take();
-                break;
             case QXmlStreamReader::StartElement:
                 writer.writeStartElement(reader.qualifiedName().toString());
                 for (const QXmlStreamAttribute& attribute : reader.attributes()) {
@@ -82,21 +67,13 @@ std::optional<QString> formatXmlBaseline(const QString& xml, QString* error) {
                 break;
         }
     }
-    if (reader.hasError()) {
-        if (error) {
-            *error = QStringLiteral("%1 (linha %2, coluna %3)")
-                         .arg(reader.errorString())
-                         .arg(reader.lineNumber())
-                         .arg(reader.columnNumber());
-        }
-        return std::nullopt;
-    }
+    if (reader.hasError()) return std::nullopt;
     writer.writeEndDocument();
     take();
     // The writer puts a line break before the first element too, as if a declaration preceded it.
     while (out.startsWith(QLatin1String("\r\n"))) out.remove(0, 2);
     if (!out.endsWith(QLatin1String("\r\n"))) out += QLatin1String("\r\n");
-    return declaration + out;
+    return out;
 }
 
 // The first value each path names. Paths are matched on the open elements from the innermost CFe.
