@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     const Medida paginaTeste = medir(QStringLiteral("pagina-teste"), false, 20000);
     linha("page: answer to painted memo", 20000, paginaTeste, nullptr);
 
-    std::printf("2. Cancellation: reading a CF-e file (size: nesting depth; 40,000 = 280 kB)\n");
+    std::printf("2. Cancellation: reading a CF-e file (size: nesting depth; 40,000 = 281 kB)\n");
     for (int depth : {10000, 20000, 40000}) {
         const Medida nosso = medir(QStringLiteral("chave"), false, depth);
         const Medida base = medir(QStringLiteral("chave"), true, depth);
@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
     std::printf("\nGoals (the page shows the result within 1 s, peak under 200 MB):\n");
     std::printf("  end-to-end answer nested 20,000 deep: %s\n",
                 meta(pronta(listagem20k) && pronta(paginaTeste)));
-    std::printf("  cancellation from a 280 kB file nested 40,000 deep: %s\n",
+    std::printf("  cancellation from a 281 kB file nested 40,000 deep: %s\n",
                 meta(pronta(paginaCancelamento)));
     std::printf("  sale with 2 MB of Base64: %s\n", meta(pronta(paginaVenda)));
     std::printf("  memo of that sale at least 20x faster than the baseline: %s\n",
