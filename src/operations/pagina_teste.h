@@ -70,6 +70,8 @@ private:
     // Shows the document lines between separators and keeps the document in CFe.xml.
     bool mostraEGravaDocumento(const QByteArray& documento);
     bool gravaCFe(const QByteArray& bytes);
+    // The answer's document field holds no document: said plainly; nothing is kept or offered.
+    void conteudoNaoDecodificado();
     // Lines at the end of MemoCFe; a very long line (a CF-e in Base64) is shown shortened.
     void linha(const QString& text);
     void linhas(const QStringList& texts);
