@@ -1,7 +1,7 @@
 #include "core/assinatura_arquivo.h"
 
 #include "core/ansi_codec.h"
-#include "core/input_helpers.h"
+#include "core/user_file.h"
 
 QString msgArquivoAssinaturaAusente() {
     return QStringLiteral("Arquivo especificado não foi encontrado!");
@@ -12,15 +12,17 @@ QString msgArquivoAssinaturaIlegivel() {
 }
 
 AssinaturaLida leAssinaturaDoArquivo(const QString& path) {
-    FileReadStatus status = FileReadStatus::Ok;
-    const QByteArray bytes = readFileWithoutLineBreaks(path, &status);
-    switch (status) {
+    const UserFile file = readUserFileWithoutLineBreaks(path);
+    switch (file.status) {
+        case FileReadStatus::Ok:
+            return {ansi::toUnicode(file.bytes), QString()};
         case FileReadStatus::Missing:
             return {std::nullopt, msgArquivoAssinaturaAusente()};
         case FileReadStatus::Unreadable:
             return {std::nullopt, msgArquivoAssinaturaIlegivel()};
-        case FileReadStatus::Ok:
+        case FileReadStatus::NotRegular:
+        case FileReadStatus::TooLarge:
             break;
     }
-    return {ansi::toUnicode(bytes), QString()};
+    return {std::nullopt, fileReadMessage(path, file)};
 }

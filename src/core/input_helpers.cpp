@@ -1,7 +1,5 @@
 #include "core/input_helpers.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -32,38 +30,6 @@ bool isCNPJ(const QString& text) {
         if (!isAsciiDigit(text[i])) return false;
     }
     return QChar(u'0' + checkDigit(text, 12)) == text[12] && QChar(u'0' + checkDigit(text, 13)) == text[13];
-}
-
-QByteArray readFileWithoutLineBreaks(const QString& path, FileReadStatus* status) {
-    auto report = [status](FileReadStatus s) {
-        if (status) *status = s;
-    };
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        report(FileReadStatus::Missing);
-        return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(FileReadStatus::Unreadable);
-        return {};
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report(FileReadStatus::Unreadable);
-        return {};
-    }
-    bytes.removeIf([](char c) { return c == '\r' || c == '\n'; });
-    report(FileReadStatus::Ok);
-    return bytes;
-}
-
-QString fileMissingMessage(const QString& path) {
-    return QStringLiteral("Arquivo: ") + path + QStringLiteral(" não foi encontrado!");
-}
-
-QString fileUnreadableMessage(const QString& path) {
-    return QStringLiteral("Erro ao tentar acessar o arquivo: ") + path;
 }
 
 std::optional<QString> FormatXMLString(const QString& xml, QString* error) {

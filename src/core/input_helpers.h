@@ -8,14 +8,6 @@
 // digits, for a non-digit and for wrong check digits. Never throws.
 bool isCNPJ(const QString& text);
 
-enum class FileReadStatus { Ok, Missing, Unreadable };
-
-// Reads a file's bytes with every CR and LF dropped (bytes otherwise unchanged, so Windows-1252
-// text stays Windows-1252). A folder counts as missing. Empty unless the status is Ok.
-QByteArray readFileWithoutLineBreaks(const QString& path, FileReadStatus* status);
-QString fileMissingMessage(const QString& path);     // "Arquivo: " + path + " não foi encontrado!"
-QString fileUnreadableMessage(const QString& path);  // "Erro ao tentar acessar o arquivo: " + path
-
 // The same document, one element per line, nesting indented by two spaces, every line ended by
 // CRLF (line breaks inside text content are kept as they are). Not well-formed XML: nullopt and the
 // parser's error text in *error.

@@ -1,6 +1,6 @@
 #include "core/log_listing.h"
 
-#include "core/ansi_codec.h"
+#include "core/conteudo_resposta.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ QList<QByteArray> linhas(const QByteArray& log) {
 
 }  // namespace
 
-QByteArray decodificaLog(const QString& campo) {
-    return QByteArray::fromBase64(ansi::fromUnicode(campo));
+std::optional<QByteArray> decodificaLog(const QString& campo) {
+    return decodificaBase64(campo);
 }
 
 QString linhaDeFechoDoLog() {

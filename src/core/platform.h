@@ -28,34 +28,47 @@ struct EntryStamp {
 };
 EntryStamp entryStamp(const QString& path);
 
-enum class ReadStatus { Ok, NotRegular, TooLarge, Failed };
+enum class ReadStatus {
+    Ok,
+    Missing,     // nothing under the name, or a link to nothing
+    Folder,      // a folder
+    NotRegular,  // a pipe, device or socket; a final symbolic link when links are not followed
+    TooLarge,    // more than maxBytes
+    Failed,      // the file is there but could not be opened or read
+};
+
+struct ReadOptions {
+    // Read what a final symbolic link points to (which must be a regular file too). Without it
+    // the link itself is refused.
+    bool followLink = false;
+    // With TooLarge, the first bytes of the file, at most this many, are read into `bytes`.
+    qint64 headWhenTooLarge = 0;
+};
+
 struct BoundedRead {
     ReadStatus status = ReadStatus::Failed;
-    QByteArray bytes;  // the whole file when Ok
+    QByteArray bytes;  // the whole file when Ok; its head when TooLarge and a head was asked for
+    qint64 size = -1;  // the file's size when it was opened (Ok and TooLarge)
 };
 
-// Reads a regular file whole when it holds at most maxBytes. Never follows a final symbolic link
-// and never waits: a pipe, device or socket found under the name (even one swapped in after a
-// listing) is refused at once, and no more than maxBytes + 1 bytes are ever read.
-BoundedRead readRegularFile(const QString& path, qint64 maxBytes);
+// Reads a regular file whole when it holds at most maxBytes. Never waits: the entry is looked at
+// before it is opened, opened without blocking and looked at again through the open handle, so a
+// pipe, device, socket or folder found under the name (even one swapped in meanwhile) is refused
+// at once, and no more than maxBytes + 1 bytes are ever read. Other writers are refused while the
+// file is open where the system can refuse them (Windows).
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOptions& options = {});
 
-// Leaves only the owner able to read and write the file (mode 0600). Windows keeps the folder's
-// access list instead and this does nothing there. False when the mode cannot be changed.
-bool restrictToOwner(const QString& path);
+enum class NewFileResult { Written, Exists, Failed };
 
-// While one lives, files this process creates are the owner's alone from the moment they exist
-// (the creation mask is 077 on Unix; nothing on Windows). Keep it short: it is process-wide, so a
-// file another thread creates meanwhile is owner-only too.
-class OwnerOnlyCreation {
-public:
-    OwnerOnlyCreation();
-    ~OwnerOnlyCreation();
-    OwnerOnlyCreation(const OwnerOnlyCreation&) = delete;
-    OwnerOnlyCreation& operator=(const OwnerOnlyCreation&) = delete;
+// Creates the file, which must not exist yet under any form (not even as a link), writes the
+// bytes and flushes them to the disk. ownerOnly: only the owner may read or write it from the
+// moment it exists (mode 0600; Windows keeps the folder's access list). Otherwise it gets the
+// usual mode of a new file. On Failed, *error says why and nothing is left behind.
+NewFileResult writeNewFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error);
 
-private:
-    unsigned previous_ = 0;
-};
+// Puts the file `from` in the place of `to` in one step: whatever `to` was (a file or a symbolic
+// link) is replaced itself; a link's target is never written. Both lie in the same folder.
+bool replaceFile(const QString& from, const QString& to, QString* error);
 
 // Run on the device thread when it starts and before it ends (on Windows: COM for the driver).
 void prepareDeviceThread();

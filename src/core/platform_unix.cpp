@@ -6,11 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 #include <cerrno>
+#include <utility>
 
 #include "core/platform.h"
+#include "core/platform_read.h"
 
 namespace platform {
 
@@ -26,11 +27,6 @@ namespace {
 
 qint64 nanoseconds(const struct timespec& t) {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-QMutex& creationMaskMutex() {
-    static QMutex mutex;
-    return mutex;
 }
 
 }  // namespace
@@ -49,69 +45,115 @@ EntryStamp entryStamp(const QString& path) {
     return stamp;
 }
 
-BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
+namespace {
+
+// The status of a file that could not be looked at or opened.
+ReadStatus statusOfError(int error, bool followLink) {
+    if (error == ENOENT || error == ENOTDIR) return ReadStatus::Missing;
+    if (error == ELOOP && !followLink) return ReadStatus::NotRegular;  // O_NOFOLLOW met a link
+    return ReadStatus::Failed;
+}
+
+ReadStatus statusOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return ReadStatus::Ok;
+    return S_ISDIR(mode) ? ReadStatus::Folder : ReadStatus::NotRegular;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now; false when the system reports an error (a write that did not reach the file).
+    bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOptions& options) {
     BoundedRead result;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        result.status = errno == ELOOP ? ReadStatus::NotRegular : ReadStatus::Failed;
-        return result;
-    }
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at first, so that a device is never even opened (opening some has effects).
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
+    if ((options.followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
+        result.status = statusOfError(errno, options.followLink);
         return result;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.status = ReadStatus::NotRegular;
+    if (statusOfMode(st.st_mode) != ReadStatus::Ok) {
+        result.status = statusOfMode(st.st_mode);
         return result;
     }
-    if (st.st_size > maxBytes) {
-        ::close(fd);
-        result.status = ReadStatus::TooLarge;
+    // O_NONBLOCK: a pipe swapped in after the look above does not hold the open; the look through
+    // the descriptor then refuses it before anything is read.
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (!options.followLink) flags |= O_NOFOLLOW;
+    Descriptor fd(::open(name.constData(), flags));
+    if (fd.get() < 0) {
+        result.status = statusOfError(errno, options.followLink);
         return result;
     }
-    // The file may grow while it is read: never more than one byte past the bound.
-    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > maxBytes) break;
-            bytes.resize(qMin<qint64>(maxBytes + 1, qint64(filled) * 2 + 4096));
+    if (::fstat(fd.get(), &st) != 0) return result;
+    if (statusOfMode(st.st_mode) != ReadStatus::Ok) {
+        result.status = statusOfMode(st.st_mode);
+        return result;
+    }
+    return detail::readOpenFile(qint64(st.st_size), maxBytes, options, [&fd](char* buffer, qint64 length) {
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), buffer, size_t(length));
+            if (n >= 0 || errno != EINTR) return qint64(n);
         }
-        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+    });
+}
+
+NewFileResult writeNewFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    // O_EXCL also refuses a symbolic link under the name, even one pointing nowhere.
+    Descriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         ownerOnly ? mode_t(0600) : mode_t(0666)));
+    if (fd.get() < 0) {
+        if (errno == EEXIST) return NewFileResult::Exists;
+        if (error) *error = qt_error_string(errno);
+        return NewFileResult::Failed;
+    }
+    auto fail = [&] {
+        const int reason = errno;
+        fd.close();
+        ::unlink(name.constData());
+        if (error) *error = qt_error_string(reason);
+        return NewFileResult::Failed;
+    };
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return result;
-        }
-        if (n == 0) break;
-        filled += n;
+        if (n < 0) return fail();
+        written += n;
     }
-    ::close(fd);
-    if (filled > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        return result;
+    if (::fsync(fd.get()) != 0) return fail();
+    if (!fd.close()) {
+        const int reason = errno;
+        ::unlink(name.constData());
+        if (error) *error = qt_error_string(reason);
+        return NewFileResult::Failed;
     }
-    bytes.truncate(filled);
-    result.status = ReadStatus::Ok;
-    result.bytes = std::move(bytes);
-    return result;
+    return NewFileResult::Written;
 }
 
-bool restrictToOwner(const QString& path) {
-    return ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
-}
-
-OwnerOnlyCreation::OwnerOnlyCreation() {
-    creationMaskMutex().lock();
-    previous_ = unsigned(::umask(S_IRWXG | S_IRWXO));
-}
-
-OwnerOnlyCreation::~OwnerOnlyCreation() {
-    ::umask(mode_t(previous_));
-    creationMaskMutex().unlock();
+bool replaceFile(const QString& from, const QString& to, QString* error) {
+    // rename() replaces the entry named `to` itself, whatever it is, and never follows a link.
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    if (error) *error = qt_error_string(errno);
+    return false;
 }
 
 void prepareDeviceThread() {}

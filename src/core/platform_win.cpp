@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <string>
+#include <utility>
 
 #include "core/platform.h"
+#include "core/platform_read.h"
 
 namespace platform {
 
@@ -30,40 +33,118 @@ EntryStamp entryStamp(const QString& path) {
     return stamp;
 }
 
-BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
+namespace {
+
+std::wstring nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool close() {
+        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        return handle == INVALID_HANDLE_VALUE || CloseHandle(handle);
+    }
+
+private:
+    HANDLE handle_;
+};
+
+ReadStatus statusOfError(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_DIRECTORY:
+            return ReadStatus::Missing;
+        default:
+            return ReadStatus::Failed;
+    }
+}
+
+}  // namespace
+
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOptions& options) {
     BoundedRead result;
-    const QFileInfo info(path);
-    if (info.isSymLink() || info.isJunction() || !info.isFile()) {
+    const std::wstring name = nativePath(path);
+    // Backup semantics let a folder be opened, so that it is told apart from a missing file.
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+    if (!options.followLink) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    // Other readers may share the file; a writer may not, so a file still being written is not read.
+    Handle file(
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!file.valid()) {
+        result.status = statusOfError(GetLastError());
+        return result;
+    }
+    // Pipes, consoles and devices are no disk files.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
         result.status = ReadStatus::NotRegular;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return result;
-    if (file.isSequential()) {
-        result.status = ReadStatus::NotRegular;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) return result;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        result.status = ReadStatus::Folder;
         return result;
     }
-    if (file.size() > maxBytes) {
-        result.status = ReadStatus::TooLarge;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        result.status = ReadStatus::NotRegular;  // a link, opened as itself
         return result;
     }
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) return result;
-    if (bytes.size() > maxBytes) {
-        result.status = ReadStatus::TooLarge;
-        return result;
-    }
-    result.status = ReadStatus::Ok;
-    result.bytes = std::move(bytes);
-    return result;
+    const qint64 size = (qint64(info.nFileSizeHigh) << 32) | qint64(info.nFileSizeLow);
+    return detail::readOpenFile(size, maxBytes, options, [&file](char* buffer, qint64 length) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, DWORD(qMin<qint64>(length, 1 << 30)), &got, nullptr))
+            return qint64(-1);
+        return qint64(got);
+    });
 }
 
-bool restrictToOwner(const QString&) {
-    return true;
+NewFileResult writeNewFile(const QString& path, const QByteArray& bytes, bool, QString* error) {
+    const std::wstring name = nativePath(path);
+    // CREATE_NEW refuses any existing entry, a link included. The folder's access list applies.
+    Handle file(
+        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        const DWORD reason = GetLastError();
+        if (reason == ERROR_FILE_EXISTS || reason == ERROR_ALREADY_EXISTS) return NewFileResult::Exists;
+        if (error) *error = qt_error_string(int(reason));
+        return NewFileResult::Failed;
+    }
+    auto fail = [&] {
+        const DWORD reason = GetLastError();
+        file.close();
+        DeleteFileW(name.c_str());
+        if (error) *error = qt_error_string(int(reason));
+        return NewFileResult::Failed;
+    };
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const DWORD chunk = DWORD(qMin<qint64>(bytes.size() - written, 1 << 30));
+        DWORD put = 0;
+        if (!WriteFile(file.get(), bytes.constData() + written, chunk, &put, nullptr)) return fail();
+        written += put;
+    }
+    if (!FlushFileBuffers(file.get())) return fail();
+    if (!file.close()) return fail();
+    return NewFileResult::Written;
 }
 
-OwnerOnlyCreation::OwnerOnlyCreation() = default;
-OwnerOnlyCreation::~OwnerOnlyCreation() = default;
+bool replaceFile(const QString& from, const QString& to, QString* error) {
+    // Replaces the entry named `to` itself; a link there is replaced, not followed.
+    if (MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (error) *error = qt_error_string(int(GetLastError()));
+    return false;
+}
 
 void prepareDeviceThread() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

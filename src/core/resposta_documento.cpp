@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/ansi_codec.h"
+#include "core/conteudo_resposta.h"
 #include "core/resposta.h"
 
 namespace {
@@ -12,20 +13,18 @@ bool isAviso(const QString& campo) {
     return quatroDigitos.match(campo).hasMatch();
 }
 
-std::optional<QByteArray> decodifica(const QString& base64) {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) return std::nullopt;
-    return decoded.decoded;
-}
-
 DocumentoNaResposta leitura(const Resposta& r, int base64At, int chaveAt) {
     DocumentoNaResposta out;
     out.sessao = r.campo(0).value_or(QString());
     out.codigo = r.campo(1).value_or(QString());
     out.base64 = r.campo(base64At).value_or(QString());
     out.chave = r.campo(chaveAt).value_or(QString());
-    out.documento = decodifica(out.base64);
+    if (out.base64.trimmed().isEmpty()) return out;
+    std::optional<QByteArray> documento = decodificaBase64(out.base64);
+    if (documento && isXmlBemFormado(*documento))
+        out.documento = std::move(documento);
+    else
+        out.naoDecodificado = true;
     return out;
 }
 

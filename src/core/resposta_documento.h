@@ -21,8 +21,11 @@ struct DocumentoNaResposta {
     QString mensagem;  // re-read as UTF-8
     QString base64;    // the document field as sent
     QString chave;
-    // The decoded document; nullopt when the field is missing, empty or not Base64.
+    // The decoded document; nullopt when the field is missing or empty, or when it does not hold
+    // a well-formed XML document in Base64.
     std::optional<QByteArray> documento;
+    // The field holds something, but not a document in Base64: nothing of it may be kept as one.
+    bool naoDecodificado = false;
 };
 
 DocumentoNaResposta leituraVenda(const Resposta& resposta);

@@ -1,6 +1,7 @@
 #include "device/driver_library.h"
 
 #include <QFileInfo>
+#include <mutex>
 
 #include "core/ansi_codec.h"
 
@@ -47,10 +48,12 @@ QByteArray copyResult(S result) {
 DriverLibrary::DriverLibrary() = default;
 
 DriverLibrary::~DriverLibrary() {
-    unload();
+    // A running call keeps its caller, and so this object, alive: nothing is running here.
+    const std::unique_lock lock(m_mutex);
+    release();
 }
 
-void DriverLibrary::unload() {
+void DriverLibrary::release() {
     m_bound.fill(nullptr);
     if (m_library) {
         if (m_library->isLoaded()) m_library->unload();
@@ -58,31 +61,47 @@ void DriverLibrary::unload() {
     }
 }
 
+bool DriverLibrary::unload() {
+    const std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    release();
+    return true;
+}
+
 bool DriverLibrary::isLoaded() const {
+    const std::shared_lock lock(m_mutex);
     return m_library && m_library->isLoaded();
 }
 
 bool DriverLibrary::isBound(MfeFunction function) const {
+    const std::shared_lock lock(m_mutex);
     return m_bound[int(function)] != nullptr;
 }
 
 DriverLibrary::LoadOutcome DriverLibrary::load(const QString& path) {
+    const std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return LoadOutcome::CallRunning;
     m_loadError.clear();
     m_fileName = QFileInfo(path).fileName();
     if (!QFileInfo::exists(path)) return LoadOutcome::FileMissing;
-    unload();
-    m_library = std::make_unique<QLibrary>(path);
-    if (!m_library->load()) {
-        m_loadError = m_library->errorString();
-        m_library.reset();
+    // The earlier load goes first. Opened again while still open, the library would come back as the
+    // same mapping, with the state of the earlier load, and closing the earlier handle would then free
+    // it under the new one.
+    release();
+    auto library = std::make_unique<QLibrary>(path);
+    if (!library->load()) {
+        m_loadError = library->errorString();
         return LoadOutcome::LoadFailed;
     }
     for (const MfeFunctionInfo& info : allMfeFunctions())
-        m_bound[int(info.function)] = m_library->resolve(info.exportName);
+        m_bound[int(info.function)] = library->resolve(info.exportName);
+    m_library = std::move(library);
     return LoadOutcome::Loaded;
 }
 
 QByteArray DriverLibrary::call(MfeFunction function, std::int32_t sessao, const QList<MfeArg>& args) {
+    // Held until the answer is copied: the text belongs to the library.
+    const std::shared_lock lock(m_mutex);
     const QFunctionPointer fn = m_bound[int(function)];
     if (!fn) {
         const QString name = QString::fromLatin1(mfeFunctionInfo(function).exportName);

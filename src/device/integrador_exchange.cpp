@@ -21,6 +21,15 @@ QByteArray notOfferedText(const MfeFunctionInfo& method) {
                                  .arg(QLatin1String(method.exportName)));
 }
 
+QByteArray tooLargeText(const integrador_wait::Pass& pass) {
+    return ansi::fromUnicode(
+        QStringLiteral("A resposta do Integrador no arquivo %1 tem %2 bytes, acima do limite de %3 bytes, "
+                       "e não foi lida.")
+            .arg(QDir::toNativeSeparators(pass.tooLargeFile))
+            .arg(pass.tooLargeSize)
+            .arg(integrador_wait::kMaxAnswerBytes));
+}
+
 // A request can carry an activation code, and the folder is shared with another program.
 bool writeRequest(const QString& path, const QByteArray& bytes) {
     return atomic_file::write(path, bytes, atomic_file::Access::OwnerOnly);
@@ -54,8 +63,15 @@ QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSes
     const QDateTime PrazoIntegrador = clock_->now().addMSecs(waitTime.count());
     const integrador_wait::Pass pass = integrador_wait::wait(outputDir(), identificador.toLongLong(),
                                                              PrazoIntegrador, *clock_, {rescanInterval_});
-    if (pass.outcome == integrador_wait::Outcome::AnswerTaken)
-        return ansi::fromUnicode(pass.RespostaIntegrador);
+    switch (pass.outcome) {
+        case integrador_wait::Outcome::AnswerTaken:
+            return ansi::fromUnicode(pass.RespostaIntegrador);
+        case integrador_wait::Outcome::AnswerTooLarge:
+            return tooLargeText(pass);
+        case integrador_wait::Outcome::None:
+        case integrador_wait::Outcome::DeadlineReached:
+            break;
+    }
     return integradorBusyText(method, numeroSessao);
 }
 

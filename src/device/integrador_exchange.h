@@ -4,9 +4,9 @@
 #include <chrono>
 #include <optional>
 
+#include "core/remove_escapes.h"
 #include "device/clock.h"
 #include "device/device_access.h"
-#include "core/remove_escapes.h"
 
 // Device access through the Integrador service: each call writes a request file into
 // <root>/Input and waits for the service's answer in <root>/Output.
@@ -17,8 +17,9 @@ public:
 
     // Writes the request and waits, without busying the processor, for its answer until the
     // method's wait time runs out. Returns the answer, the service's error text, the busy text of
-    // the method when no answer came in time, or the two-line message at once when the request
-    // cannot be written. Runs a local event loop in the calling thread (any thread).
+    // the method when no answer came in time, a message naming the file and its size at once when
+    // the answer is too large to be read, or the two-line message at once when the request cannot
+    // be written. Runs a local event loop in the calling thread (any thread).
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
 
     // Replaces every method's wait time (tests); nullopt restores the methods' own.

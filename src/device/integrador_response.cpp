@@ -61,15 +61,9 @@ const Target* targetAt(const QStringList& path) {
     return nullptr;
 }
 
-}  // namespace
-
-QString decode(const QByteArray& bytes) {
-    const text_encoding::ByteOrderMark mark = text_encoding::byteOrderMark(bytes);
-    if (mark == text_encoding::ByteOrderMark::None) return ansi::toUnicode(bytes);
-    return text_encoding::decodeAfterMark(bytes, mark);
-}
-
-std::optional<Content> parse(const QString& text) {
+// Reads the three elements; with identifierOnly, stops as soon as the identifier has been read and
+// gives nothing when the text ends before that.
+std::optional<Content> read(const QString& text, bool identifierOnly) {
     QXmlStreamReader reader(text);  // shares the text: no copy of a large document
     Content content;
     std::array<bool, 3> seen{};  // only the first element of each path is read
@@ -98,6 +92,7 @@ std::optional<Content> parse(const QString& text) {
                     if (currentFailed || !value) return std::nullopt;
                     content.*(current->field) = *value;
                     seen[std::size_t(current - kTargets.data())] = true;
+                    if (identifierOnly && current->field == &Content::identificador) return content;
                     current = nullptr;
                 }
                 path.removeLast();
@@ -113,8 +108,25 @@ std::optional<Content> parse(const QString& text) {
                 break;
         }
     }
-    if (reader.hasError()) return std::nullopt;
+    if (reader.hasError() || identifierOnly) return std::nullopt;
     return content;
+}
+
+}  // namespace
+
+QString decode(const QByteArray& bytes) {
+    const text_encoding::ByteOrderMark mark = text_encoding::byteOrderMark(bytes);
+    if (mark == text_encoding::ByteOrderMark::None) return ansi::toUnicode(bytes);
+    return text_encoding::decodeAfterMark(bytes, mark);
+}
+
+std::optional<Content> parse(const QString& text) {
+    return read(text, false);
+}
+
+qint64 identifierInHead(const QString& head) {
+    const std::optional<Content> content = read(head, true);
+    return content ? identifierValue(content->identificador) : -1;
 }
 
 qint64 identifierValue(const QString& identificador) {

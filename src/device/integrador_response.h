@@ -25,6 +25,11 @@ QString decode(const QByteArray& bytes);
 // count.
 std::optional<Content> parse(const QString& text);
 
+// The identifier of a response from the first part of its file, for a file too large to be read
+// whole: the value of Integrador/Identificador/Valor once that element has ended, as
+// identifierValue reads it; -1 when the part does not hold it whole or is not XML up to there.
+qint64 identifierInHead(const QString& head);
+
 // The identifier read as a decimal integer (leading zeros do not count), or -1 when it is not one.
 qint64 identifierValue(const QString& identificador);
 

@@ -30,7 +30,7 @@ Verdict judge(const QString& path, const QString& folder, QString* readPath, Fil
         *stamp = platform::entryStamp(target);
         stamp->changedNs ^= link.changedNs;  // a link pointed elsewhere is a changed entry
     }
-    if (stamp->type != platform::EntryType::Regular || stamp->size > kMaxAnswerBytes) return Verdict::Skip;
+    if (stamp->type != platform::EntryType::Regular) return Verdict::Skip;
     return Verdict::Read;
 }
 
@@ -62,16 +62,28 @@ Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
             judgedAs(false);
             continue;
         }
-        const platform::BoundedRead read = platform::readRegularFile(readPath, kMaxAnswerBytes);
-        if (read.status == platform::ReadStatus::NotRegular ||
+        platform::ReadOptions options;
+        options.headWhenTooLarge = kAnswerHeadBytes;
+        platform::BoundedRead read = platform::readRegularFile(readPath, kMaxAnswerBytes, options);
+        if (read.status == platform::ReadStatus::TooLarge &&
+            integrador_response::identifierInHead(integrador_response::decode(read.bytes)) == identificador) {
+            // Ours, but beyond what is read: said at once rather than waited for in vain.
+            pass.outcome = Outcome::AnswerTooLarge;
+            pass.tooLargeFile = path;
+            pass.tooLargeSize = read.size;
+            return pass;
+        }
+        if (read.status == platform::ReadStatus::Folder || read.status == platform::ReadStatus::NotRegular ||
             read.status == platform::ReadStatus::TooLarge) {
-            judgedAs(false);
+            judgedAs(false);  // swapped for something else since it was listed, or another's large file
             continue;
         }
-        const std::optional<integrador_response::Content> content =
-            read.status == platform::ReadStatus::Ok
-                ? integrador_response::parse(integrador_response::decode(read.bytes))
-                : std::nullopt;
+        std::optional<integrador_response::Content> content;
+        if (read.status == platform::ReadStatus::Ok) {
+            QString text = integrador_response::decode(read.bytes);
+            read.bytes.clear();  // the text alone is kept while it is parsed
+            content = integrador_response::parse(text);
+        }
         if (!content) {
             judgedAs(true);
             continue;

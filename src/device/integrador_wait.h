@@ -16,11 +16,14 @@ enum class Outcome {
     None = 0,             // nothing taken on this look; wait for the folder to change
     AnswerTaken = 1,      // RespostaIntegrador holds the answer and its file is gone
     DeadlineReached = 2,  // PrazoIntegrador has come
+    AnswerTooLarge = 3,   // the answer to this request is above kMaxAnswerBytes: not read, left in place
 };
 
-// No answer comes near this size: a sale's CF-e is at most 1,500 KB before Base64 and the largest
-// answer, a full device log, is a few megabytes. Larger files are never read.
-inline constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
+// The largest answer is a whole device log in Base64, some tens of megabytes at most; the limit
+// leaves a wide margin above it and bounds the memory one answer can take.
+inline constexpr qint64 kMaxAnswerBytes = 64 * 1024 * 1024;
+// How much of a larger file is read to tell whose answer it is: the identifier comes first.
+inline constexpr qint64 kAnswerHeadBytes = 64 * 1024;
 
 struct Pass {
     Outcome outcome = Outcome::None;
@@ -28,6 +31,9 @@ struct Pass {
     // Files newly found unreadable or unparseable on this look, perhaps because the service is
     // still writing them; they stay where they are and are read again once they change.
     QStringList unreadable;
+    // With AnswerTooLarge: the file and its size in bytes.
+    QString tooLargeFile;
+    qint64 tooLargeSize = -1;
 };
 
 // How an entry looked when it was judged not to be the answer. An entry whose stamp is unchanged
@@ -41,8 +47,10 @@ using JudgedFiles = QHash<QString, FileStamp>;
 // equals `identificador` as an integer and its retorno is not empty, or it carries an error text
 // whatever its identifier. Only the taken file is deleted; files that cannot be read or parsed, or
 // whose answer is empty or belongs to another request, stay. Pipes, devices and other special
-// entries, links whose target lies outside the folder and files above kMaxAnswerBytes are never
-// read and stay too; a link to a file of the folder is read through. A missing folder looks empty.
+// entries and links whose target lies outside the folder are never read and stay too; a link to a
+// file of the folder is read through. Of a file above kMaxAnswerBytes only the first
+// kAnswerHeadBytes are read: when its identifier is this request's, the look ends with
+// AnswerTooLarge; otherwise it is passed over. Such a file stays. A missing folder looks empty.
 // The look stops when PrazoIntegrador comes, however many files remain. With `judged`, entries
 // judged before and unchanged since are skipped, and newly judged ones are added.
 Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
@@ -57,8 +65,8 @@ struct Options {
 
 // Looks at once, then again whenever the folder or a file not yet readable changes, on every
 // rescan (which reads only files changed since they were judged) and when the deadline comes, until the
-// answer is taken or the deadline is reached. Runs a local event loop in the calling thread, which may be any
-// thread; never returns Outcome::None.
+// answer is taken, found too large, or the deadline is reached. Runs a local event loop in the calling
+// thread, which may be any thread; never returns Outcome::None.
 Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& PrazoIntegrador,
           const Clock& clock, const Options& options = {});
 

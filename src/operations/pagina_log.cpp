@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/codigo_ativacao.h"
+#include "core/conteudo_resposta.h"
 #include "core/log_listing.h"
 #include "core/memo_file.h"
 #include "core/resposta.h"
@@ -106,7 +107,12 @@ void PaginaLog::BtnLogsClick() {
             host().prompter().showMessage(*msg);
             host().state().CodigoValidado.clear();
         } else if (resposta.codigoIgual("15000")) {
-            if (const auto campo = resposta.campo(5)) mostraLog(decodificaLog(*campo));
+            const auto campo = resposta.campo(5);
+            if (!campo) return;
+            if (const auto log = decodificaLog(*campo))
+                mostraLog(*log);
+            else
+                host().prompter().showMessage(msgConteudoNaoDecodificado());
         }
     });
 }

@@ -15,10 +15,12 @@
 #include "core/arquivo_cfe.h"
 #include "core/assinatura_arquivo.h"
 #include "core/codigo_ativacao.h"
+#include "core/conteudo_resposta.h"
 #include "core/documentos_venda.h"
 #include "core/input_helpers.h"
 #include "core/resposta.h"
 #include "core/resposta_documento.h"
+#include "core/user_file.h"
 #include "device/device_request.h"
 #include "operations/envio_pasta.h"
 #include "operations/ffimafim.h"
@@ -149,6 +151,11 @@ bool PaginaTeste::gravaCFe(const QByteArray& bytes) {
     return false;
 }
 
+void PaginaTeste::conteudoNaoDecodificado() {
+    BtnNaveg->setEnabled(false);
+    host().prompter().showMessage(msgConteudoNaoDecodificado());
+}
+
 bool PaginaTeste::mostraEGravaDocumento(const QByteArray& documento) {
     linha(kSeparador);
     for (const QString& l : linhasDoDocumento(documento)) linha(l);
@@ -236,6 +243,10 @@ void PaginaTeste::leTeste(const Resposta& r) {
     prompter.showMessage(*mensagem);
     host().calls().MostraMSefaz(r);
     const DocumentoNaResposta l = leituraTesteFimAFim(r);
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(kSeparador);
     const auto indentado = FormatXMLString(linhasDoDocumento(*l.documento).join(QStringLiteral("\r\n")));
@@ -290,6 +301,10 @@ void PaginaTeste::leVenda(const Resposta& r) {
     const DocumentoNaResposta l = leituraVenda(r);
     if (recusada(r, l, "06000")) return;
     host().prompter().showMessage(mensagemSucessoVenda(l));
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(kSeparador);
     linha(QStringLiteral("Sessão: ") + l.sessao);
@@ -302,10 +317,12 @@ void PaginaTeste::leVenda(const Resposta& r) {
 void PaginaTeste::BitBtn8Click() {
     const auto codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    QByteArray cfe;
-    QFile file(LblCFeFile->text().trimmed());
-    if (file.open(QIODevice::ReadOnly)) cfe = file.readAll();
-    const Cancelamento cancelamento = cancelamentoDoCFe(cfe);
+    const QString arquivo = LblCFeFile->text().trimmed();
+    const UserFile cfe = readUserFile(arquivo);
+    // A missing or unreadable file gives empty values; a special or oversized one is named first.
+    if (cfe.status == FileReadStatus::NotRegular || cfe.status == FileReadStatus::TooLarge)
+        host().prompter().showMessage(fileReadMessage(arquivo, cfe));
+    const Cancelamento cancelamento = cancelamentoDoCFe(cfe.bytes);
     MemoCFe->clear();
     host().calls().run(mfe::cancelarUltimaVenda(*codigo, cancelamento.chave, cancelamento.dados),
                        kSemAcessoNemSefaz, [this](const Resposta& r) { leCancelamento(r); });
@@ -319,6 +336,10 @@ void PaginaTeste::leCancelamento(const Resposta& r) {
     const DocumentoNaResposta l = leituraVenda(r);
     if (recusada(r, l, "07000")) return;
     host().prompter().showMessage(l.mensagem);
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(l.base64);
     if (mostraEGravaDocumento(*l.documento)) BtnNaveg->setEnabled(true);
@@ -364,6 +385,10 @@ void PaginaTeste::leSessao(const Resposta& r) {
         return;
     }
     const DocumentoNaResposta l = leituraVenda(r);
+    if (l.naoDecodificado) {
+        conteudoNaoDecodificado();
+        return;
+    }
     if (!l.documento) return;
     linha(kSeparador);
     linha(QStringLiteral("Sessão: ") + l.sessao);
@@ -425,12 +450,12 @@ void PaginaTeste::BtnEnviaDirClick() {
 }
 
 std::optional<PaginaTeste::Envio> PaginaTeste::enviaArquivo(const QString& codigo, const QString& path) {
-    FileReadStatus status = FileReadStatus::Ok;
-    const QByteArray venda = readFileWithoutLineBreaks(path, &status);
-    if (status != FileReadStatus::Ok) {
-        linha(status == FileReadStatus::Missing ? fileMissingMessage(path) : fileUnreadableMessage(path));
+    const UserFile arquivo = readUserFileWithoutLineBreaks(path);
+    if (arquivo.status != FileReadStatus::Ok) {
+        linha(fileReadMessage(path, arquivo));
         return Envio::Falhou;
     }
+    const QByteArray& venda = arquivo.bytes;
     std::optional<Envio> envio;
     const bool chamou =
         host().calls().run(mfe::enviarDadosVenda(codigo, venda), kSemAcessoNemSefaz, [&](const Resposta& r) {
@@ -445,6 +470,7 @@ std::optional<PaginaTeste::Envio> PaginaTeste::enviaArquivo(const QString& codig
             }
             linha(mensagemSucessoVenda(l));
             linha(QStringLiteral("Chave: ") + l.chave);
+            if (l.naoDecodificado) linha(msgConteudoNaoDecodificado());
             if (l.documento && gravaCFe(*l.documento)) BtnNaveg->setEnabled(true);
             envio = Envio::Enviado;
         });

@@ -70,6 +70,8 @@ private:
     // Shows the document lines between separators and keeps the document in CFe.xml.
     bool mostraEGravaDocumento(const QByteArray& documento);
     bool gravaCFe(const QByteArray& bytes);
+    // The answer's document field holds no document: said plainly; nothing is kept or offered.
+    void conteudoNaoDecodificado();
     void linha(const QString& text);
 
     // One sale of a folder; nothing when the folder must stop (no call was made, or the window is

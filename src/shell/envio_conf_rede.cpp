@@ -7,9 +7,9 @@
 #include "core/atomic_file.h"
 #include "core/codigo_ativacao.h"
 #include "core/conf_rede_xml.h"
-#include "core/input_helpers.h"
 #include "core/resposta.h"
 #include "core/tabela_resultados.h"
+#include "core/user_file.h"
 #include "device/device_request.h"
 #include "shell/call_sequence.h"
 #include "shell/page_host.h"
@@ -71,17 +71,23 @@ void envia(PageHost& host, QLineEdit* codigo, Funcao funcao, const QList<Arquivo
             textos.append(std::nullopt);
             continue;
         }
-        FileReadStatus status = FileReadStatus::Ok;
-        const QByteArray texto = readFileWithoutLineBreaks(pasta.filePath(a.nome), &status);
-        if (status == FileReadStatus::Missing) {
-            host.prompter().showMessage(QStringLiteral("Arquivo %1 não foi encontrado!").arg(a.nome));
-            return;
+        const UserFile lido = readUserFileWithoutLineBreaks(pasta.filePath(a.nome));
+        switch (lido.status) {
+            case FileReadStatus::Ok:
+                break;
+            case FileReadStatus::Missing:
+                host.prompter().showMessage(QStringLiteral("Arquivo %1 não foi encontrado!").arg(a.nome));
+                return;
+            case FileReadStatus::Unreadable:
+                host.prompter().showMessage(
+                    QStringLiteral("Erro ao tentar acessar o arquivo %1!").arg(a.nome));
+                return;
+            case FileReadStatus::NotRegular:
+            case FileReadStatus::TooLarge:
+                host.prompter().showMessage(fileReadMessage(a.nome, lido));
+                return;
         }
-        if (status == FileReadStatus::Unreadable) {
-            host.prompter().showMessage(QStringLiteral("Erro ao tentar acessar o arquivo %1!").arg(a.nome));
-            return;
-        }
-        textos.append(texto);
+        textos.append(lido.bytes);
     }
 
     const QByteArray primeiro = textos.value(0).value_or(QByteArray());

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/config_files.h"
 #include "core/profile_file.h"
@@ -26,6 +28,9 @@
 
 namespace {
 
+// Room between a left-column caption and each side of its button, the button's own border included.
+constexpr int kCaptionClearance = 7;
+
 QString parametrosPath(const ProgramFolders& pastas) {
     return QDir(pastas.files).filePath(QStringLiteral("Parametros.xml"));
 }
@@ -40,7 +45,6 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
       m_cds(parametrosPath(m_pastas)),
       m_driver(std::make_shared<DriverLibrary>()) {
     setObjectName(QStringLiteral("FAtivacao"));
-    resize(788, 583);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
@@ -73,6 +77,9 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
         return;
     }
     FormCreate();
+    // 788 by 583, or as much more as the pages, filled now, need in the fonts at hand; on a smaller
+    // screen the window is shown maximized and the pages scroll (showOnScreen).
+    resize(QSize(788, 583).expandedTo(sizeHint()));
 }
 
 TFAtivacao::~TFAtivacao() = default;
@@ -88,9 +95,9 @@ QString TFAtivacao::applicationTitle() const {
 void TFAtivacao::buildLeftColumn() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(132);
-    // Tahoma is narrow; where a wider font stands in, the longest captions still fit the column.
-    Panel1->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 0px; font-size: 10px; }"));
+    Panel1->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 0px; }"));
+    QFont captionFont = font();
+    captionFont.setPixelSize(10);
     auto* column = new QVBoxLayout(Panel1);
     column->setContentsMargins(2, 4, 2, 4);
     column->setSpacing(3);
@@ -105,6 +112,7 @@ void TFAtivacao::buildLeftColumn() {
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
         b = new QPushButton(caption, Panel1);
         b->setObjectName(QLatin1String(name));
+        b->setFont(captionFont);
         column->addWidget(b);
     };
     button(BtnPrincipal, "BtnPrincipal", QStringLiteral("MFE - KODRA"));
@@ -130,8 +138,16 @@ void TFAtivacao::buildLeftColumn() {
     button(BitSuperLog, "BitSuperLog", QStringLiteral("SuperLog"));
     button(BtnSair, "BtnSair", QStringLiteral("Sair"));
 
-    for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    // 132 pixels wide, or wider where the font that stands in for Tahoma needs it: every caption
+    // keeps a clear margin inside its button.
+    const QFontMetrics metrics(captionFont);
+    int widest = 0;
+    for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
         m_leftButtons.insert(b->objectName(), b);
+        widest = std::max(widest, metrics.horizontalAdvance(b->text()));
+    }
+    const QMargins margins = column->contentsMargins();
+    Panel1->setFixedWidth(std::max(132, widest + 2 * kCaptionClearance + margins.left() + margins.right()));
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -196,6 +212,13 @@ void TFAtivacao::FormCreate() {
         // A library named on the command line is loaded at once, so that the operations that
         // choose by DllCarregada alone call bound functions.
         m_state.DllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
+    }
+    if (m_linha.temArgumento) {
+        // No mode can be chosen in such a start, yet the operations that go without the access check
+        // still call the device: a busy device is explained for the way they go, the library named on
+        // the command line or else the Integrador.
+        m_state.MsgFalhaComunicacao =
+            m_state.DllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
     }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);

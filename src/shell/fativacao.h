@@ -135,7 +135,7 @@ private:
     ParametrosDataset m_cds;
     HostEvents m_events;
     SituacaoAcesso m_situacao;
-    std::shared_ptr<DriverLibrary> m_driver;
+    std::shared_ptr<DriverLibrary> m_driver;  // loaded again in place; a running call holds it
     std::unique_ptr<CallSequence> m_calls;
     QList<OperationPage*> m_paginas;
     QHash<QString, QPushButton*> m_leftButtons;

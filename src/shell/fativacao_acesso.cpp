@@ -66,10 +66,11 @@ bool TFAtivacao::CarregaDLL(const QString& name) {
     }
     // A library without version data still loads; the label then shows no number.
     const auto version = m_options.versionReader(path);
-    // A fresh object for every load: the one a call may still hold is freed only when it returns.
-    auto driver = std::make_shared<DriverLibrary>();
-    const bool loaded = driver->load(path) == DriverLibrary::LoadOutcome::Loaded;
-    m_driver = driver;
+    // The earlier load is freed before the library is mapped again, so the new load starts from the
+    // library's own initial state; no call is running now (checked above), so none can be in it.
+    const DriverLibrary::LoadOutcome outcome = m_driver->load(path);
+    if (outcome == DriverLibrary::LoadOutcome::CallRunning) return false;
+    const bool loaded = outcome == DriverLibrary::LoadOutcome::Loaded;
     m_state.DllCarregada = name;
     if (loaded) {
         m_situacao.versaoDll =

@@ -1,17 +1,16 @@
 // Small helpers that several operations share.
 #include <QFileInfo>
 
-#include "core/input_helpers.h"
+#include "core/user_file.h"
 #include "shell/fativacao.h"
 #include "shell/fvalida.h"
 #include "shell/prompter.h"
 
 QByteArray TFAtivacao::LeArquivo(const QString& path) {
-    FileReadStatus status = FileReadStatus::Ok;
-    QByteArray content = readFileWithoutLineBreaks(path, &status);
-    if (status == FileReadStatus::Missing) prompter().showMessage(fileMissingMessage(path));
-    if (status == FileReadStatus::Unreadable) prompter().showMessage(fileUnreadableMessage(path));
-    return status == FileReadStatus::Ok ? content : QByteArray();
+    UserFile file = readUserFileWithoutLineBreaks(path);
+    if (file.status == FileReadStatus::Ok) return std::move(file.bytes);
+    prompter().showMessage(fileReadMessage(path, file));
+    return {};
 }
 
 void TFAtivacao::OpenURL(const QString& target) {

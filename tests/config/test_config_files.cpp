@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/atomic_file.h"
 #include "core/config_files.h"
 #include "core/parametros_dataset.h"
 #include "support/file_bytes.h"
@@ -10,15 +11,15 @@
 
 namespace {
 
-#ifndef Q_OS_WIN
-bool makeUnwritable(const QTemporaryDir& dir, const QString& name) {
-    return QFile::link(dir.filePath("nao-existe/alvo"), dir.filePath(name));
-}
-#else
-bool makeUnwritable(const QTemporaryDir&, const QString&) {
+// Makes the folder refuse new files. False where the mode does not bind this user (the
+// superuser), who can still create a file there.
+bool makeReadOnly(const QString& folder) {
+    if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner)) return false;
+    QFile probe(QDir(folder).filePath("probe"));
+    if (!probe.open(QIODevice::WriteOnly)) return true;
+    probe.remove();
     return false;
 }
-#endif
 
 }  // namespace
 
@@ -74,19 +75,25 @@ private slots:
         QVERIFY(!openToOthers(dir.filePath("Parametros.xml")));
     }
 
+    // What the start removes beside the program: only the writer's own leftovers, never a file a
+    // person named after one of the program's files.
     void interruptedSavesAreRemoved() {
         QTemporaryDir dir;
         const QString settings = dir.filePath("mfe-kodra.ini");
-        const QStringList stale = {"Parametros.xml.aBcDeF", "ConfRede.xml.QwErTy", "mfe-kodra.ini.ZzZzZz",
-                                   "ConfRedeMFE1.xml.a1B2c3", "CFe.xml.XyZ789"};
-        const QStringList kept = {"Parametros.xml", "mfe-kodra.ini", "Parametros.xml.bak",
+        QStringList stale;
+        for (const char* name :
+             {"Parametros.xml", "ConfRede.xml", "mfe-kodra.ini", "ConfRedeMFE1.xml", "CFe.xml"})
+            stale << atomic_file::temporaryPrefix(QLatin1String(name)) + "aBc123";
+        const QStringList kept = {"Parametros.xml",  "mfe-kodra.ini",        "Parametros.xml.backup",
+                                  "CFe.xml.251201",  "mfe-kodra.ini.copia1", "ConfRede.xml.before",
                                   "Outro.xml.aBcDeF"};
         for (const QString& name : stale + kept) writeAll(dir.filePath(name), "senha=segredo");
         QCOMPARE(removeInterruptedSaves(dir.path(), settings), 5);
-        QStringList left = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QStringList expected = kept;
         expected.sort();
         QCOMPARE(left, expected);
+        for (const QString& name : kept) QCOMPARE(readAll(dir.filePath(name)), QByteArray("senha=segredo"));
     }
 
     void existingFilesAreLeftAlone() {
@@ -135,26 +142,28 @@ private slots:
         QCOMPARE(cds.recordCount(), 0);
     }
 
-    // A file that cannot be written although its folder can: a dangling link into a missing folder.
+    // The parameters the dataset is bound to are read even when ConfRede.xml cannot be written.
     void confRedeFailureStillOpensExistingParameters() {
         QTemporaryDir dir;
-        if (!makeUnwritable(dir, "ConfRede.xml")) QSKIP("no symbolic links here");
         writeAll(dir.filePath("Parametros.xml"), ParametrosDataset::defaultContent());
         ParametrosDataset cds(dir.filePath("Parametros.xml"));
-        QCOMPARE(CheckConfigs(dir.path(), cds), ConfigCheckResult::ConfRedeNotWritten);
+        QCOMPARE(CheckConfigs(dir.filePath("nao-existe"), cds), ConfigCheckResult::ConfRedeNotWritten);
         QVERIFY(cds.isOpen());
         QCOMPARE(cds.fieldAsString("tipoInter"), QString("ETHE"));
     }
 
     void unwritableParametersAreReported() {
         QTemporaryDir dir;
-        if (!makeUnwritable(dir, "Parametros.xml")) QSKIP("no symbolic links here");
+        writeAll(dir.filePath("ConfRede.xml"), defaultConfRedeContent());
+        if (!makeReadOnly(dir.path())) QSKIP("folder modes do not bind this user");
         ParametrosDataset cds(dir.filePath("Parametros.xml"));
         const ConfigCheckResult result = CheckConfigs(dir.path(), cds);
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(result, ConfigCheckResult::ParametrosNotWritten);
         QCOMPARE(configCheckMessage(result),
                  QStringLiteral("Não foi possível criar o arquivo de configuração \"Parametros.xml\"!"));
-        QCOMPARE(readAll(dir.filePath("ConfRede.xml")), defaultConfRedeContent());
+        QVERIFY(!QFile::exists(dir.filePath("Parametros.xml")));
         QVERIFY(cds.isOpen());
     }
 

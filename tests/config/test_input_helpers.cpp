@@ -1,5 +1,3 @@
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/input_helpers.h"
@@ -30,43 +28,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(isCNPJ(text), valid);
-    }
-
-    void readsFileWithoutLineBreaks_data() {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("three CRLF lines") << QByteArray("um\r\ndois\r\ntres\r\n") << QByteArray("umdoistres");
-        QTest::newRow("three LF lines, no final break")
-            << QByteArray("um\ndois\ntres") << QByteArray("umdoistres");
-        QTest::newRow("bytes above 0x7F unchanged")
-            << QByteArray("Ativa\xE7\xE3o\r\n\x80\xFF\x81") << QByteArray("Ativa\xE7\xE3o\x80\xFF\x81");
-        QTest::newRow("lone CR, blanks and tabs") << QByteArray(" a\rb\t\r\n") << QByteArray(" ab\t");
-        QTest::newRow("empty file") << QByteArray() << QByteArray();
-    }
-    void readsFileWithoutLineBreaks() {
-        QFETCH(QByteArray, content);
-        QFETCH(QByteArray, expected);
-        QTemporaryDir dir;
-        QFile file(dir.filePath("assinatura.txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        FileReadStatus status = FileReadStatus::Missing;
-        QCOMPARE(readFileWithoutLineBreaks(file.fileName(), &status), expected);
-        QCOMPARE(status, FileReadStatus::Ok);
-    }
-
-    void missingFile() {
-        QTemporaryDir dir;
-        FileReadStatus status = FileReadStatus::Ok;
-        QCOMPARE(readFileWithoutLineBreaks(dir.filePath("nada.txt"), &status), QByteArray());
-        QCOMPARE(status, FileReadStatus::Missing);
-        status = FileReadStatus::Ok;
-        QCOMPARE(readFileWithoutLineBreaks(dir.path(), &status), QByteArray());
-        QCOMPARE(status, FileReadStatus::Missing);
-        QCOMPARE(fileMissingMessage("C:\\x.txt"), QStringLiteral("Arquivo: C:\\x.txt não foi encontrado!"));
-        QCOMPARE(fileUnreadableMessage("C:\\x.txt"),
-                 QStringLiteral("Erro ao tentar acessar o arquivo: C:\\x.txt"));
     }
 
     void formatsXml_data() {

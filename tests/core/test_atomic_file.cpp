@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,13 +66,16 @@ private slots:
     void staleTemporaries_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("ours") << "Parametros.xml.AbC123" << true;
-        QTest::newRow("ours, digits") << "Parametros.xml.000999" << true;
-        QTest::newRow("five characters") << "Parametros.xml.AbC12" << false;
-        QTest::newRow("seven characters") << "Parametros.xml.AbC1234" << false;
-        QTest::newRow("other punctuation") << "Parametros.xml.AbC-12" << false;
-        QTest::newRow("another file's") << "ConfRede.xml.AbC123" << false;
-        QTest::newRow("a backup") << "Parametros.xml.bak" << false;
+        QTest::newRow("a leftover") << ".Parametros.xml.mfe-kodra-tmp-AbC123" << true;
+        QTest::newRow("a leftover, digits") << ".Parametros.xml.mfe-kodra-tmp-000999" << true;
+        QTest::newRow("a user's backup") << "Parametros.xml.backup" << false;
+        QTest::newRow("a user's dated copy") << "Parametros.xml.251201" << false;
+        QTest::newRow("a user's copy") << "Parametros.xml.copia1" << false;
+        QTest::newRow("five characters") << ".Parametros.xml.mfe-kodra-tmp-AbC12" << false;
+        QTest::newRow("seven characters") << ".Parametros.xml.mfe-kodra-tmp-AbC1234" << false;
+        QTest::newRow("other punctuation") << ".Parametros.xml.mfe-kodra-tmp-AbC-12" << false;
+        QTest::newRow("without the leading dot") << "Parametros.xml.mfe-kodra-tmp-AbC123" << false;
+        QTest::newRow("another file's") << ".ConfRede.xml.mfe-kodra-tmp-AbC123" << false;
     }
     void staleTemporaries() {
         QFETCH(QString, name);
@@ -83,17 +87,60 @@ private slots:
         QCOMPARE(readAll(dir.filePath("Parametros.xml")), QByteArray("real"));
     }
 
+    // A write cut short leaves a name the clean-up recognises.
+    void theTemporaryCarriesTheMark() {
+        QTemporaryDir dir;
+        const QString prefix = atomic_file::temporaryPrefix("Parametros.xml");
+        QCOMPARE(prefix, QStringLiteral(".Parametros.xml.mfe-kodra-tmp-"));
+        writeAll(dir.filePath(prefix + "Zz9Zz9"), "interrompido");
+        QCOMPARE(atomic_file::removeStaleTemporaries(dir.filePath("Parametros.xml")), 1);
+    }
+
     void staleTemporaryLinksAndFoldersAreLeft() {
         QTemporaryDir dir;
         QTemporaryDir elsewhere;
         writeAll(elsewhere.filePath("alvo"), "alheio");
-        QVERIFY(QDir(dir.path()).mkdir("Parametros.xml.Folder"));
+        const QString prefix = atomic_file::temporaryPrefix("Parametros.xml");
+        QVERIFY(QDir(dir.path()).mkdir(prefix + "Folder"));
 #ifdef Q_OS_UNIX
-        QVERIFY(QFile::link(elsewhere.filePath("alvo"), dir.filePath("Parametros.xml.Link01")));
+        QVERIFY(QFile::link(elsewhere.filePath("alvo"), dir.filePath(prefix + "Link01")));
 #endif
         QCOMPARE(atomic_file::removeStaleTemporaries(dir.filePath("Parametros.xml")), 0);
-        QVERIFY(QFileInfo(dir.filePath("Parametros.xml.Folder")).isDir());
+        QVERIFY(QFileInfo(dir.filePath(prefix + "Folder")).isDir());
         QCOMPARE(readAll(elsewhere.filePath("alvo")), QByteArray("alheio"));
+    }
+
+    // A link under the file's name is replaced itself: what it points to, here outside the
+    // folder, keeps its content and its mode.
+    void aLinkIsReplacedNotWrittenThrough_data() {
+        QTest::addColumn<Access>("access");
+        QTest::newRow("secret") << Access::OwnerOnly;
+        QTest::newRow("shared") << Access::Shared;
+    }
+    void aLinkIsReplacedNotWrittenThrough() {
+#ifndef Q_OS_UNIX
+        QSKIP("links are made the Unix way");
+#endif
+        QFETCH(Access, access);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("alheio.xml");
+        writeAll(target, "alheio");
+        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(target, open));
+        const QString path = dir.filePath("ConfRede.xml");
+        QVERIFY(QFile::link(target, path));
+
+        QVERIFY(atomic_file::write(path, "<config/>", access));
+        QCOMPARE(readAll(target), QByteArray("alheio"));
+        QCOMPARE(QFile::permissions(target), open);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readAll(path), QByteArray("<config/>"));
+        QCOMPARE(openToOthers(path), access == Access::Shared);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"ConfRede.xml"});
     }
 
     void utf8Validity_data() {

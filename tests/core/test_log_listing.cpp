@@ -83,8 +83,28 @@ private slots:
         QCOMPARE(linhasDoLog(log), expected);
     }
 
+    // Strict Base64: what is not Base64 gives nothing rather than garbage.
+    void logFieldIsBase64_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("decoded");
+        QTest::addColumn<QByteArray>("log");
+        QTest::newRow("padded") << "bGluaGEK" << true << QByteArray("linha\n");
+        QTest::newRow("with padding") << "bGluaGEKZg==" << true << QByteArray("linha\nf");
+        QTest::newRow("wrapped in lines") << "bGlu\r\naGEK\r\n" << true << QByteArray("linha\n");
+        QTest::newRow("empty") << "" << true << QByteArray();
+        QTest::newRow("a character outside the alphabet") << "bGluaGE*" << false << QByteArray();
+        QTest::newRow("URL alphabet") << "bGlu_GEK" << false << QByteArray();
+        QTest::newRow("a group cut short") << "bGluaGE" << false << QByteArray();
+        QTest::newRow("padding in the middle") << "Zg==bGluaGEK" << false << QByteArray();
+        QTest::newRow("outside the code page") << QString::fromUtf8("bGluaGE€") << false << QByteArray();
+    }
     void logFieldIsBase64() {
-        QCOMPARE(decodificaLog(QString::fromLatin1(QByteArray("linha\n").toBase64())), QByteArray("linha\n"));
+        QFETCH(QString, field);
+        QFETCH(bool, decoded);
+        QFETCH(QByteArray, log);
+        const std::optional<QByteArray> bytes = decodificaLog(field);
+        QCOMPARE(bytes.has_value(), decoded);
+        if (decoded) QCOMPARE(*bytes, log);
     }
 
     void memoBytes_data() {

@@ -1,9 +1,10 @@
 #include <QFile>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 #include "device/driver_library.h"
+#include "support/loaded_library.h"
 
 using F = MfeFunction;
 Q_DECLARE_METATYPE(MfeFunction)
@@ -29,7 +30,8 @@ private slots:
         row("EnviarDadosVenda", F::EnviarDadosVenda, {cod, QByteArray("<CFe/>")}, "|" + cod + "|<CFe/>");
         row("CancelarUltimaVenda", F::CancelarUltimaVenda, {cod, QByteArray("CFe1"), QByteArray("<x/>")},
             "|" + cod + "|CFe1|<x/>");
-        row("ConsultarSAT", F::ConsultarSAT, {}, "");
+        QTest::newRow("ConsultarSAT")
+            << F::ConsultarSAT << QList<MfeArg>{} << QByteArray("4242|08000|Chamada 1 desde a carga||");
         row("TesteFimAFim", F::TesteFimAFim, {cod, QByteArray("<v/>")}, "|" + cod + "|<v/>");
         row("ConsultarStatusOperacional", F::ConsultarStatusOperacional, {cod}, "|" + cod);
         row("ConsultarNumeroSessao", F::ConsultarNumeroSessao, {cod, 123456}, "|" + cod + "|123456");
@@ -45,6 +47,7 @@ private slots:
             "|" + cod + "|<config/>");
         row("ConfigurarInterfaceDeRedeMFE", F::ConfigurarInterfaceDeRedeMFE, {cod, QByteArray("<c/>")},
             "|" + cod + "|<c/>");
+        row("ConsultarStatusOperacionalMFE", F::ConsultarStatusOperacionalMFE, {cod}, "|" + cod);
         // A missing argument goes as an empty text or 0, never as garbage.
         row("ConsultarNumeroSessao", F::ConsultarNumeroSessao, {cod}, "|" + cod + "|0");
     }
@@ -59,7 +62,7 @@ private slots:
 
     void missingExportAnswersWithATextThatNamesIt() {
         DriverLibrary lib;
-        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
+        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PARTIAL_PATH)), DriverLibrary::LoadOutcome::Loaded);
         QVERIFY(!lib.isBound(F::ConsultarStatusOperacionalMFE));
         QVERIFY(lib.isBound(F::ConsultarSAT));
         const QByteArray text = lib.call(F::ConsultarStatusOperacionalMFE, 1, {QByteArray("12345678")});
@@ -82,20 +85,74 @@ private slots:
         QVERIFY(!lib.call(F::ConsultarSAT, 1, {}).contains('|'));
     }
 
-    void scriptedResponseAndReload() {
+    void scriptedResponse() {
         DriverLibrary lib;
         QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
-        QLibrary control(QStringLiteral(TEST_DRIVER_PATH));
-        auto setResponse = reinterpret_cast<void (*)(const char*)>(control.resolve("TestDriver_SetResponse"));
-        QVERIFY(setResponse);
-        setResponse("1|08000|SAT em opera\xC3\xA7\xC3\xA3o||");
+        TestDriverControl driver(QStringLiteral(TEST_DRIVER_PATH));
+        driver.respond("1|08000|SAT em opera\xC3\xA7\xC3\xA3o||");
         QCOMPARE(lib.call(F::ConsultarSAT, 1, {}), QByteArray("1|08000|SAT em opera\xC3\xA7\xC3\xA3o||"));
-        setResponse(nullptr);
-        // Loading again frees the earlier load first and binds anew.
-        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
-        QCOMPARE(lib.call(F::ConsultarSAT, 7, {}), QByteArray("7|00000|ConsultarSAT"));
-        lib.unload();
+        driver.respond(nullptr);
+        QCOMPARE(lib.call(F::ConsultarSAT, 7, {}), QByteArray("7|08000|Chamada 2 desde a carga||"));
+    }
+
+    // Every load maps the library afresh, after the earlier one is gone: its own data starts over,
+    // and an unload leaves nothing of it in the process.
+    void everyLoadStartsAfresh() {
+        const QString path = QStringLiteral(TEST_DRIVER_PATH);
+        if (!isLibraryMapped(path)) QSKIP("this system shows no map of the process's memory");
+        QVERIFY(!*isLibraryMapped(path));
+        DriverLibrary lib;
+        QCOMPARE(lib.load(path), DriverLibrary::LoadOutcome::Loaded);
+        QVERIFY(*isLibraryMapped(path));
+        lib.call(F::ConsultarSAT, 1, {});
+        QCOMPARE(lib.call(F::ConsultarSAT, 2, {}), QByteArray("2|08000|Chamada 2 desde a carga||"));
+
+        QCOMPARE(lib.load(path), DriverLibrary::LoadOutcome::Loaded);
+        QCOMPARE(lib.call(F::ConsultarSAT, 3, {}), QByteArray("3|08000|Chamada 1 desde a carga||"));
+
+        QVERIFY(lib.unload());
         QVERIFY(!lib.isLoaded());
+        QVERIFY(!*isLibraryMapped(path));
+        QVERIFY(!lib.call(F::ConsultarSAT, 4, {}).contains('|'));
+
+        QCOMPARE(lib.load(path), DriverLibrary::LoadOutcome::Loaded);
+        QCOMPARE(lib.call(F::ConsultarSAT, 5, {}), QByteArray("5|08000|Chamada 1 desde a carga||"));
+    }
+
+    // A failed load leaves no earlier load behind.
+    void aFailedLoadFreesTheEarlierOne() {
+        const QString path = QStringLiteral(TEST_DRIVER_PATH);
+        if (!isLibraryMapped(path)) QSKIP("this system shows no map of the process's memory");
+        QTemporaryDir dir;
+        QFile garbage(dir.filePath(QStringLiteral("libmfe.so")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a library");
+        garbage.close();
+        DriverLibrary lib;
+        QCOMPARE(lib.load(path), DriverLibrary::LoadOutcome::Loaded);
+        QCOMPARE(lib.load(garbage.fileName()), DriverLibrary::LoadOutcome::LoadFailed);
+        QVERIFY(!*isLibraryMapped(path));
+        QVERIFY(!lib.isBound(F::ConsultarSAT));
+    }
+
+    // A load or unload asked for while a call runs inside the library is refused: the call returns
+    // from the library it entered, and the library stays as it was.
+    void noLoadUnderARunningCall() {
+        const QString path = QStringLiteral(TEST_DRIVER_PATH);
+        DriverLibrary lib;
+        QCOMPARE(lib.load(path), DriverLibrary::LoadOutcome::Loaded);
+        TestDriverControl driver(path);
+        driver.hold(true);
+        QByteArray answer;
+        std::thread caller([&] { answer = lib.call(F::ConsultarSAT, 1, {}); });
+        QTRY_VERIFY(driver.inside());
+        QCOMPARE(lib.load(path), DriverLibrary::LoadOutcome::CallRunning);
+        QVERIFY(!lib.unload());
+        QVERIFY(lib.isLoaded());
+        driver.hold(false);
+        caller.join();
+        QCOMPARE(answer, QByteArray("1|08000|Chamada 1 desde a carga||"));
+        QCOMPARE(lib.call(F::ConsultarSAT, 2, {}), QByteArray("2|08000|Chamada 2 desde a carga||"));
     }
 };
 

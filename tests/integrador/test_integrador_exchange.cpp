@@ -10,6 +10,7 @@
 #include "core/ansi_codec.h"
 #include "device/integrador_exchange.h"
 #include "device/integrador_request.h"
+#include "device/integrador_wait.h"
 #include "integrador_fixture.h"
 #include "support/file_modes.h"
 
@@ -257,6 +258,42 @@ private slots:
                              : QByteArray("000005|08098|SAT em processamento. Tente novamente.||"));
         QCOMPARE(readFile(path), leftover);
         QCOMPARE(outputFiles(), QStringList{QStringLiteral("leftover.xml")});
+    }
+
+    // A whole device log is the largest answer there is; one of nearly 18 MB is taken like any other.
+    void largeLogAnswerIsTaken() {
+        const QByteArray log = QByteArray("20240131235959|SAT|info|Opera\xC3\xA7\xC3\xA3o registrada\n")
+                                   .repeated(13 * 1024 * 1024 / 48);
+        const QString retorno =
+            QStringLiteral("000007|15000|Transferencia completa|||") + QString::fromLatin1(log.toBase64());
+        QVERIFY(retorno.size() > 17 * 1000 * 1000);
+        whenWaiting([&] { answer(retorno); });
+        QCOMPARE(exchange_->call(MfeFunction::ExtrairLogs, 7, {QByteArray("12345678")}), retorno.toLatin1());
+        QCOMPARE(outputFiles(), QStringList());
+    }
+
+    // An answer to this request beyond the size limit is not read, nor waited for until the
+    // deadline: the call says at once which file it is and how large; the file stays.
+    void oversizedAnswerIsReportedAtOnce() {
+        const QString path = outputFile(QStringLiteral("Resp18090433.xml"));
+        const qint64 size = integrador_wait::kMaxAnswerBytes + 1;
+        whenWaiting([&] {
+            QFile file(outputFile(QStringLiteral("resp.tmp")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(responseDocument(pendingRequestIdentifier(input()), QStringLiteral("15000|")));
+            QVERIFY(file.resize(size));  // sparse: the rest costs no disk
+            file.close();
+            QVERIFY(QFile::rename(file.fileName(), path));
+        });
+        const QByteArray text = exchange_->call(MfeFunction::ExtrairLogs, 7, {QByteArray("12345678")});
+        QCOMPARE(ansi::toUnicode(text),
+                 QStringLiteral("A resposta do Integrador no arquivo %1 tem %2 bytes, acima do limite de %3 "
+                                "bytes, e não foi lida.")
+                     .arg(QDir::toNativeSeparators(path))
+                     .arg(size)
+                     .arg(integrador_wait::kMaxAnswerBytes));
+        QVERIFY(clock_->now() < kStart.addSecs(1));  // the deadline was never reached
+        QCOMPARE(outputFiles(), QStringList{QStringLiteral("Resp18090433.xml")});
     }
 
     void fileWrittenInTwoStepsIsTakenOnceComplete() {

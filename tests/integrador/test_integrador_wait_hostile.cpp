@@ -59,10 +59,11 @@ private:
                 break;
             }
             case Hostile::Oversized: {
-                // Our answer as far as the XML goes, but larger than any answer can be.
-                QByteArray bytes = responseDocument(kOurs, QStringLiteral("enorme|"));
-                bytes += QByteArray(integrador_wait::kMaxAnswerBytes + 1 - bytes.size(), ' ');
-                QVERIFY(writeFile(path, bytes));
+                // Another request's answer, larger than any answer can be: passed over unread.
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(responseDocument(QStringLiteral("00000007"), QStringLiteral("enorme|")));
+                QVERIFY(file.resize(integrador_wait::kMaxAnswerBytes + 1));  // sparse
                 break;
             }
             case Hostile::JunkRewritten:

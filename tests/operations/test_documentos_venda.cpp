@@ -147,6 +147,30 @@ private slots:
         if (documento) QCOMPARE(*l.documento, kCfe);
     }
 
+    // Only a well-formed XML document counts as the answer's document; anything else in the field
+    // is marked as not decoded, never passed on as a document.
+    void documentMustBeXml_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<bool>("documento");
+        QTest::addColumn<bool>("naoDecodificado");
+        QTest::newRow("a CF-e") << kCfe.toBase64() << true << false;
+        QTest::newRow("a CF-e in Windows-1252")
+            << QByteArray("<CFe><xNome>S\xE3o</xNome></CFe>").toBase64() << true << false;
+        QTest::newRow("binary") << QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\xFF\x03", 10).toBase64()
+                                << false << true;
+        QTest::newRow("text") << QByteArray("Emitido com sucesso").toBase64() << false << true;
+        QTest::newRow("cut short") << QByteArray("<CFe><infCFe>").toBase64() << false << true;
+        QTest::newRow("not Base64") << QByteArray("<CFe/>") << false << true;
+        QTest::newRow("empty") << QByteArray() << false << false;
+    }
+    void documentMustBeXml() {
+        QFETCH(QByteArray, field);
+        const Resposta r(ansi::toUnicode("012345|06000|0000|ok|||" + field + "|20261213024500|CFe1|2.00||"));
+        const DocumentoNaResposta l = leituraVenda(r);
+        QTEST(l.documento.has_value(), "documento");
+        QTEST(l.naoDecodificado, "naoDecodificado");
+    }
+
     void messagesOfASale() {
         const auto venda = [](const char* response) {
             return leituraVenda(Resposta(QString::fromLatin1(response)));

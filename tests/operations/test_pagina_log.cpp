@@ -83,6 +83,12 @@ private slots:
                                  << QStringList{QStringLiteral("Erro desconhecido")} << false;
             row("other code") << button << kCodigo << QByteArray("15002|Outro|||") << QStringList{} << true;
             row("no log field") << button << kCodigo << QByteArray("15000|ok||") << QStringList{} << true;
+            // Not shown as garbage: said plainly.
+            for (const char* log : {"bGluaGEK*ruido*", "bGluaGEK=bGluaGEK", "linha sem base64\n"})
+                row(qPrintable(QStringLiteral("log not Base64: ") + QLatin1String(log)))
+                    << button << kCodigo << QByteArray("15000|ok|||") + log
+                    << QStringList{QStringLiteral("O conteúdo da resposta não pôde ser decodificado.")}
+                    << true;
         }
     }
     // Every way but a log leaves the memo empty.

@@ -17,6 +17,7 @@
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
 #include "shell/window_fixture.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -226,12 +227,17 @@ private slots:
         QTest::newRow("file with the signature") << "assinatura.txt" << QString();
         QTest::newRow("no such file") << "falta.txt"
                                       << "Arquivo especificado não foi encontrado!";
+#ifdef Q_OS_UNIX
+        QTest::newRow("a pipe") << "pipe.txt"
+                                << "Arquivo: %1 não é um arquivo comum e não foi lido.";
+#endif
     }
     void signatureFromAFile() {
         QFETCH(QString, file);
         QFETCH(QString, message);
         PaginaEmTeste t;
         t.fx.writeFile(QStringLiteral("assinatura.txt"), "ABC\r\nDEF\r\n");
+        if (file == QLatin1String("pipe.txt")) QVERIFY(makeFifo(t.fx.path(file)));
         t.code();
         t.testData([&](TFFimAFim& f) {
             f.rgAssinatura->setItemIndex(1);
@@ -249,9 +255,69 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(t.device.last().bytes(1).contains("<signAC>ABCDEF</signAC>"));
         } else {
-            QCOMPARE(t.fx.prompter.messages(), QStringList{message});
+            QCOMPARE(t.fx.prompter.messages(), QStringList{message.arg(t.fx.path(file))});
             QCOMPARE(t.device.count(), 0);
         }
+    }
+
+    // A success whose document does not decode says so plainly and keeps nothing of it.
+    void undecodableDocumentIsNeverKept_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("document");  // the document field as the device sends it
+        const QByteArray binary = QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x01", 18).toBase64();
+        const QByteArray notXml = QByteArray("<CFe><infCFe>").toBase64();
+        const QByteArray notBase64 = "PENGZT4=*ruido*";
+        for (const char* operation : {"teste", "venda", "cancelamento", "sessao", "pasta"}) {
+            QTest::addRow("%s, binary", operation) << QString::fromLatin1(operation) << binary;
+            QTest::addRow("%s, not XML", operation) << QString::fromLatin1(operation) << notXml;
+            QTest::addRow("%s, not Base64", operation) << QString::fromLatin1(operation) << notBase64;
+        }
+    }
+    void undecodableDocumentIsNeverKept() {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, document);
+        PaginaEmTeste t(operation == QLatin1String("sessao") ? QStringList{} : QStringList{"/ADMIN"});
+        t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
+        t.fx.writeFile(QStringLiteral("venda.xml"), kCfe);
+        QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
+        t.fx.writeFile(QStringLiteral("vendas/1.xml"), "<CFe/>");
+        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        t.p.Edit1->setText(QStringLiteral("4711"));
+        t.p.BtnNaveg->setEnabled(true);  // left on by an earlier sale
+        const QByteArray sale = "06000|0000|Emitido com sucesso|||" + document + "|20261213024500|" + kKey +
+                                "|2.00|11144477735|QRSIG";
+        t.code();
+        const QString mensagem = QStringLiteral("O conteúdo da resposta não pôde ser decodificado.");
+        QStringList messages;
+        if (operation == QLatin1String("teste")) {
+            t.cnpjOnly();
+            t.device.answerWithSession("09000|Emitido com sucesso|||" + document + "|20261213024700|000012|" +
+                                       kKey);
+            t.p.BtnTesteAtivacao->click();
+            messages = QStringList{QStringLiteral("09000: Emitido com sucesso"), mensagem};
+        } else if (operation == QLatin1String("venda")) {
+            t.device.answerWithSession(sale);
+            t.p.BitBtn10->click();
+            messages = QStringList{QStringLiteral("06000: [0000] Emitido com sucesso"), mensagem};
+        } else if (operation == QLatin1String("cancelamento")) {
+            t.device.answerWithSession("07000|0000|Cupom cancelado com sucesso|||" + document + "|20261213|" +
+                                       kKey + "|2.00||");
+            t.p.BitBtn8->click();
+            messages = QStringList{QStringLiteral("Cupom cancelado com sucesso"), mensagem};
+        } else if (operation == QLatin1String("sessao")) {
+            t.device.answer("004711|" + sale);
+            t.p.BitBtn7->click();
+            messages = QStringList{mensagem};
+        } else {
+            t.device.answerWithSession(sale);
+            t.p.BtnEnviaDir->click();
+            QVERIFY(t.memo().contains(mensagem));
+            QCOMPARE(t.memo().last(), QStringLiteral("Enviados: 1, recusados: 0, com falha: 0."));
+        }
+        QCOMPARE(t.fx.prompter.messages(), messages);
+        QCOMPARE(t.cfeXml(), QByteArray("old"));
+        if (operation != QLatin1String("pasta")) QVERIFY(!t.p.BtnNaveg->isEnabled());
     }
 
     void cfeXmlAfterATest_data() {
@@ -294,8 +360,12 @@ private slots:
         QTest::newRow("sold") << vendaOk() << QStringList{"06000: [0000] Emitido com sucesso"} << true;
         QTest::newRow("refused") << QByteArray("06010|1999|Erro de validacao do conteudo||")
                                  << QStringList{"1999: Erro de validacao do conteudo"} << false;
+        // An administrator start reaches the device through the Integrador, whose failure it names.
         QTest::newRow("busy") << QByteArray("06098|SAT em processamento. Tente novamente.||")
-                              << QStringList{"", "06098: SAT em processamento. Tente novamente."} << false;
+                              << QStringList{"Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx "
+                                             "está instalado e \n\rse o Integrador está em execução.",
+                                             "06098: SAT em processamento. Tente novamente."}
+                              << false;
     }
     void saleShowsSessionKeyAndDocument() {
         QFETCH(QByteArray, answer);
@@ -341,6 +411,68 @@ private slots:
         QCOMPARE(t.fx.prompter.messages(), QStringList{QStringLiteral("Cupom cancelado com sucesso")});
         QCOMPARE(t.cfeXml(), kCfeCrLf);
         QVERIFY(t.p.BtnNaveg->isEnabled());
+    }
+
+    // A pipe, or a link to one, named as the sale or CF-e file never holds the window: it is
+    // named in a message and the operation goes on as with a file it could not read.
+    void saleAndCancellationFromASpecialFile_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("link");
+        for (const char* button : {"BitBtn10", "BitBtn8"}) {
+            QTest::addRow("%s, pipe", button) << QString::fromLatin1(button) << false;
+            QTest::addRow("%s, link to a pipe", button) << QString::fromLatin1(button) << true;
+        }
+    }
+    void saleAndCancellationFromASpecialFile() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes are made the Unix way");
+#endif
+        QFETCH(QString, button);
+        QFETCH(bool, link);
+        PaginaEmTeste t;
+        const QString pipe = t.fx.path(QStringLiteral("pipe"));
+        const QString path = t.fx.path(QStringLiteral("venda.xml"));
+        QVERIFY(makeFifo(link ? pipe : path));
+        if (link) QVERIFY(QFile::link(pipe, path));
+        t.p.LblCFeFile->setText(path);
+        t.code();
+        t.device.answerWithSession("06001|Codigo de ativacao invalido||");
+        t.p.findChild<QPushButton*>(button)->click();
+        QCOMPARE(
+            t.fx.prompter.messages().value(0),
+            QStringLiteral("Arquivo: ") + path + QStringLiteral(" não é um arquivo comum e não foi lido."));
+        QCOMPARE(t.device.count(), 1);
+        if (button == QLatin1String("BitBtn10")) {
+            QCOMPARE(t.device.last().bytes(1), QByteArray());
+        } else {
+            QCOMPARE(t.device.last().text(1), QString());
+            QVERIFY(t.device.last().bytes(2).contains("<infCFe chCanc=\"\">"));
+        }
+    }
+
+    void folderSendListsSpecialFilesAsNotSentAndGoesOn() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes are made the Unix way");
+#endif
+        PaginaEmTeste t;
+        QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
+        t.fx.writeFile(QStringLiteral("vendas/a.xml"), "<CFe>a</CFe>");
+        t.fx.writeFile(QStringLiteral("vendas/c.xml"), "<CFe>c</CFe>");
+        QVERIFY(makeFifo(t.fx.path(QStringLiteral("pipe"))));
+        const QString link = t.fx.path(QStringLiteral("vendas/b.xml"));
+        QVERIFY(QFile::link(t.fx.path(QStringLiteral("pipe")), link));
+        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        t.code();
+        t.device.answerWithSession(vendaOk());
+        t.device.answerWithSession(vendaOk());
+        t.p.BtnEnviaDir->click();
+        QCOMPARE(t.device.count(), 2);
+        QCOMPARE(t.device.calls()[0].bytes(1), QByteArray("<CFe>a</CFe>"));
+        QCOMPARE(t.device.calls()[1].bytes(1), QByteArray("<CFe>c</CFe>"));
+        QVERIFY(t.memo().contains(QStringLiteral("Arquivo: ") + link +
+                                  QStringLiteral(" não é um arquivo comum e não foi lido.")));
+        QCOMPARE(t.memo().last(), QStringLiteral("Enviados: 2, recusados: 0, com falha: 1."));
+        QVERIFY(t.fx.prompter.messages().isEmpty());
     }
 
     void sessionQueryWithoutASessionCallsNothing() {

@@ -2,8 +2,10 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "operations/pagina_kodra.h"
+#include "shell/radio_group.h"
 #include "support/integrador_emulado.h"
 #include "window_fixture.h"
 
@@ -26,6 +28,21 @@ private slots:
                  QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
         w.BtnPrincipal->click();
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QVERIFY(fx.prompter.shown().isEmpty());
+    }
+
+    // Started in Integrador mode, DLL mode chosen twice: the second load still answers.
+    void emulatedLibraryLoadedAgainAnswers() {
+        WindowFixture fx;
+        QVERIFY(QFile::copy(QStringLiteral(EMULATOR_LIBRARY), fx.path(QStringLiteral("libmfe.so"))));
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        TFAtivacao& w = fx.start();
+        for (int load = 0; load < 2; ++load) {
+            w.RadioAcesso->item(0)->click();
+            w.BtnPrincipal->click();
+            QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
+            w.RadioAcesso->item(1)->click();
+        }
         QVERIFY(fx.prompter.shown().isEmpty());
     }
 

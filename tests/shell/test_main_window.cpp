@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "operations/code_prompt.h"
 #include "operations/pagina_ativacao.h"
 #include "operations/pagina_kodra.h"
 #include "operations/pagina_teste.h"
@@ -21,6 +22,9 @@ const QString kDllFailure = QStringLiteral(
     "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está instalado e \n\rse a DLL "
     "\"libmfe.so\" está "
     "presente no diretório do aplicativo.");
+const QString kIntegradorFailure = QStringLiteral(
+    "Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está instalado e \n\rse o "
+    "Integrador está em execução.");
 const QString kDllSuffix = QStringLiteral("  --  Acesso pela DLL: libmfe.so  --  ");
 const QString kIntegradorSuffix = QStringLiteral("  --  Acesso pelo Integrador  --  ");
 
@@ -59,24 +63,30 @@ private slots:
         QVERIFY(fx.prompter.problems().isEmpty());
     }
 
+    // After a command-line start the failure message is the one of the way the calls take: the
+    // library named on the command line when it loaded, the Integrador otherwise.
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("admin");
         QTest::addColumn<QString>("dllCarregada");
-        QTest::newRow("admin") << QStringList{"/ADMIN"} << true << QString();
-        QTest::newRow("admin lower case") << QStringList{"/admin"} << true << QString();
-        QTest::newRow("admin with more") << QStringList{"/ADMINX"} << false << QString();
-        QTest::newRow("only the first counts") << QStringList{"/x", "/ADMIN"} << false << QString();
-        QTest::newRow("dll empty") << QStringList{"/DLL="} << false << QString();
+        QTest::addColumn<QString>("failure");
+        const QString integrador = kIntegradorFailure;
+        QTest::newRow("admin") << QStringList{"/ADMIN"} << true << QString() << integrador;
+        QTest::newRow("admin lower case") << QStringList{"/admin"} << true << QString() << integrador;
+        QTest::newRow("admin with more") << QStringList{"/ADMINX"} << false << QString() << integrador;
+        QTest::newRow("only the first counts")
+            << QStringList{"/x", "/ADMIN"} << false << QString() << integrador;
+        QTest::newRow("dll empty") << QStringList{"/DLL="} << false << QString() << integrador;
         QTest::newRow("dll lower case keeps the name")
-            << QStringList{"/dll=libmfe.so"} << false << QStringLiteral("libmfe.so");
-        QTest::newRow("dll missing") << QStringList{"/DLL=Outra.so"} << false << QString();
-        QTest::newRow("anything else") << QStringList{"qualquer"} << false << QString();
+            << QStringList{"/dll=libmfe.so"} << false << QStringLiteral("libmfe.so") << kDllFailure;
+        QTest::newRow("dll missing") << QStringList{"/DLL=Outra.so"} << false << QString() << integrador;
+        QTest::newRow("anything else") << QStringList{"qualquer"} << false << QString() << integrador;
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, admin);
         QFETCH(QString, dllCarregada);
+        QFETCH(QString, failure);
         WindowFixture fx;
         fx.installTestDriver();
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");  // never read after a command-line start
@@ -86,12 +96,25 @@ private slots:
         QCOMPARE(w.state().DllCarregada, dllCarregada);
         QVERIFY(!w.RadioAcesso->isEnabled());
         QCOMPARE(w.RadioAcesso->itemIndex(), -1);
-        QCOMPARE(w.state().MsgFalhaComunicacao, QString());
+        QCOMPARE(w.state().MsgFalhaComunicacao, failure);
         QVERIFY(fx.prompter.texts(QStringLiteral("information")).isEmpty());
         QCOMPARE(fx.readFile(QStringLiteral("mfe-kodra.ini")), QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n"));
         // The operations that check the mode refuse after any command-line start.
         QVERIFY(!w.CheckAcesso());
         QCOMPARE(fx.prompter.messages().last(), kNoMode);
+    }
+
+    // An administrator start reaches the device through the Integrador: a busy device is explained
+    // with the Integrador's failure message, never with an empty box.
+    void busyDeviceInAnAdministratorStart() {
+        WindowFixture fx;
+        RecordingDevice& device = fx.useRecordingDevice();
+        device.answerWithSession("10098|SAT ocupado|||");
+        TFAtivacao& w = fx.start({QStringLiteral("/ADMIN")});
+        answerCodePrompt(fx.prompter, QStringLiteral("12345678"));
+        w.BitBtnStatus->click();
+        QCOMPARE(device.count(), 1);
+        QCOMPARE(fx.prompter.messages(), QStringList{kIntegradorFailure});
     }
 
     // A library named with a path is never loaded, even when the path leads to a real library: only

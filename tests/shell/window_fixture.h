@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "shell/fativacao.h"
+#include "support/loaded_library.h"
 #include "support/recording_device.h"
 #include "support/scripted_prompter.h"
 
@@ -50,7 +50,7 @@ struct WindowFixture {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // The scripted driver library as the program's libmfe.so.
+    // The stand-in driver library as the program's libmfe.so.
     void installTestDriver(const QString& asName = QStringLiteral("libmfe.so")) const {
         QFile::remove(path(asName));
         QVERIFY(QFile::copy(QStringLiteral(TEST_DRIVER_PATH), path(asName)));
@@ -72,21 +72,4 @@ struct WindowFixture {
         window = std::make_unique<TFAtivacao>(options);
         return *window;
     }
-};
-
-// Controls the scripted driver library that the window loaded (the same module, by path).
-struct TestDriverControl {
-    explicit TestDriverControl(const QString& path) : lib(path) {}
-    void respond(const char* text) { resolve<void (*)(const char*)>("TestDriver_SetResponse")(text); }
-    void delayMs(int ms) { resolve<void (*)(int)>("TestDriver_SetDelayMs")(ms); }
-    int calls() { return resolve<int (*)()>("TestDriver_Calls")(); }
-
-private:
-    template <typename Fn>
-    Fn resolve(const char* name) {
-        auto fn = reinterpret_cast<Fn>(lib.resolve(name));
-        if (!fn) qFatal("test driver export %s missing", name);
-        return fn;
-    }
-    QLibrary lib;
 };
