@@ -32,12 +32,6 @@ QPushButton* botao(const char* nome, const QString& texto, QWidget* parent) {
     return b;
 }
 
-// The memo's lines; an empty memo has none.
-QStringList linhasDoMemo(const FixedPitchMemo* memo) {
-    const QString texto = memo->toPlainText();
-    return texto.isEmpty() ? QStringList{} : texto.split(QLatin1Char('\n'));
-}
-
 }  // namespace
 
 PaginaLog::PaginaLog(PageHost& host, QWidget* parent)
@@ -120,11 +114,11 @@ void PaginaLog::BtnLogsClick() {
 void PaginaLog::mostraLog(const QByteArray& log) {
     if (m_modo == SuperLog) {
         MemoLogs->hide();
-        MemoLogs->setPlainText(linhasDoSuperLog(log).join(QLatin1Char('\n')));
+        MemoLogs->setLines(linhasDoSuperLog(log));
         MemoLogs->show();
         return;
     }
-    MemoLogs->setPlainText(linhasDoLog(log).join(QLatin1Char('\n')));
+    MemoLogs->setLines(linhasDoLog(log));
     // The closing line in view.
     MemoLogs->moveCursor(QTextCursor::End);
     MemoLogs->moveCursor(QTextCursor::StartOfLine);
@@ -145,7 +139,8 @@ void PaginaLog::BtnLog2Click() {
         BtnLog1->setFocus();
         return;
     }
-    if (gravaMemo(path, linhasDoMemo(MemoLogs)))
+    // Every line whole, also one the memo shows shortened.
+    if (gravaMemo(path, MemoLogs->lines()))
         host().prompter().showMessage(QStringLiteral("Arquivo ") + path +
                                       QStringLiteral(" salvo com sucesso"));
     else

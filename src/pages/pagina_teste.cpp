@@ -140,7 +140,11 @@ void PaginaTeste::botaoEsquerdo(const QString&) {
 }
 
 void PaginaTeste::linha(const QString& text) {
-    MemoCFe->appendPlainText(text);
+    MemoCFe->appendLines({text});
+}
+
+void PaginaTeste::linhas(const QStringList& texts) {
+    MemoCFe->appendLines(texts);
 }
 
 bool PaginaTeste::gravaCFe(const QByteArray& bytes) {
@@ -157,9 +161,7 @@ void PaginaTeste::conteudoNaoDecodificado() {
 }
 
 bool PaginaTeste::mostraEGravaDocumento(const QByteArray& documento) {
-    linha(kSeparador);
-    for (const QString& l : linhasDoDocumento(documento)) linha(l);
-    linha(kSeparador);
+    linhas(QStringList{kSeparador} + linhasDoDocumento(documento) + QStringList{kSeparador});
     return gravaCFe(documento);
 }
 
@@ -253,8 +255,7 @@ void PaginaTeste::leTeste(const Resposta& r) {
     if (!indentado) return;
     QString texto = *indentado;
     while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r'))) texto.chop(1);
-    linha(texto);
-    linha(kSeparador);
+    linhas({texto, kSeparador});
     if (gravaCFe(*l.documento)) BtnNaveg->setEnabled(true);
 }
 

@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <optional>
 
+#include "shell/fixed_pitch_memo.h"
 #include "shell/operation_page.h"
 
 class EnvioPasta;
 class LabelledEdit;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class Resposta;
 struct DocumentoNaResposta;
@@ -30,7 +30,7 @@ public:
     void setAdministrador(bool administrador);
 
     QLineEdit* Edit1;  // session number of the last device call
-    QPlainTextEdit* MemoCFe;
+    FixedPitchMemo* MemoCFe;
     LabelledEdit* LblCFeFile;
     LabelledEdit* LblCFeDir;
     QPushButton* Button1;
@@ -72,7 +72,9 @@ private:
     bool gravaCFe(const QByteArray& bytes);
     // The answer's document field holds no document: said plainly; nothing is kept or offered.
     void conteudoNaoDecodificado();
+    // Lines at the end of MemoCFe; a very long line (a CF-e in Base64) is shown shortened.
     void linha(const QString& text);
+    void linhas(const QStringList& texts);
 
     // One sale of a folder; nothing when the folder must stop (no call was made, or the window is
     // closing).
