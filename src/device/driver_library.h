@@ -33,7 +33,8 @@ public:
 
 private:
     std::unique_ptr<QLibrary> m_library;
-    std::array<QFunctionPointer, kMfeFunctionCount> m_bound{};
+    // A slot for every function of the table; only the program's own are ever bound.
+    std::array<QFunctionPointer, std::size(mfe_table::kFunctions)> m_bound{};
     QString m_fileName;
     QString m_loadError;
 };

@@ -110,3 +110,7 @@ TD_EXPORT const char* ConfigurarInterfaceDeRedeMFE(int32_t s, const char* a, con
     return answer(head(s, "ConfigurarInterfaceDeRedeMFE") + f(a) + f(b));
 }
 // ConsultarStatusOperacionalMFE is left out on purpose.
+// A maker's library may export functions beyond the program's seventeen.
+TD_EXPORT const char* ConsultarUltimaSessaoFiscal(int32_t s, const char* a) {
+    return answer(head(s, "ConsultarUltimaSessaoFiscal") + f(a));
+}
