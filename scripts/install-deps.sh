@@ -2,8 +2,9 @@
 # Installs the Debian packages that building and testing need, and those named as arguments (skips
 # what is already there).
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libbenchmark-dev
-          fonts-dejavu-core libxml2-dev libxmlsec1-dev libssl-dev pkg-config openssl xmlsec1 "$@")
+# qt6-translations-l10n: the toolkit's own texts (dialog buttons, file dialogs) in Portuguese.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libsqlite3-dev
+          libbenchmark-dev fonts-dejavu-core libxml2-dev libxmlsec1-dev libssl-dev pkg-config openssl xmlsec1 "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,9 +3,12 @@
 #include "pages/page_table.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
+#include "shell/screen_fit.h"
+#include "shell/toolkit_translation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installToolkitTranslation(app);
     QStringList arguments = QCoreApplication::arguments();
     const QString programFile = QCoreApplication::applicationFilePath();
     arguments.removeFirst();
@@ -19,6 +22,6 @@ int main(int argc, char** argv) {
     TFAtivacao window(options);
     if (!window.started()) return 1;
     prompter.setParent(&window);
-    window.show();
+    showOnScreen(window);
     return app.exec();
 }

@@ -6,13 +6,14 @@
 #include <QPushButton>
 
 #include "core/conf_rede_registro.h"
-#include "core/conf_rede_xml.h"
 #include "core/parametros_dataset.h"
+#include "operations/configuracao_rede.h"
 #include "shell/default_button.h"
-#include "shell/envio_conf_rede.h"
+#include "shell/envio_rede_na_pagina.h"
 #include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"
 #include "shell/page_host.h"
+#include "shell/recusa_na_pagina.h"
 
 namespace {
 
@@ -82,12 +83,13 @@ void PaginaConfRede::TabConfRedeShow() {
 }
 
 void PaginaConfRede::BitConfRedeClick() {
-    if (!envio_rede::codigoAceito(host(), LblEdtCodRede)) return;
+    namespace op = configuracao_rede;
+    const op::Entrada entrada{LblEdtCodRede->text(), itemIndex(CbotipoInter), controles->valores()};
+    if (const auto recusa = op::valida(entrada))
+        return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtCodRede; });
     ParametrosDataset& cds = host().cds();
-    EthernetDaPagina valores = controles->valores();
-    if (itemIndex(CbotipoInter) == 0) valores.tipoInter = QStringLiteral("ETHE");
     // A parameters file that cannot be written keeps the record in memory; the next post retries.
-    gravaEthernet(cds, valores);
-    envio_rede::envia(host(), LblEdtCodRede, envio_rede::Funcao::Interface,
-                      {{QStringLiteral("ConfRede.xml"), xmlConfRede(confRedeDoRegistro(cds))}});
+    gravaEthernet(cds, op::gravacao(entrada));
+    enviaConfRede(host(), LblEdtCodRede, op::arquivos(confRedeDoRegistro(cds)),
+                  [&entrada](const envio_rede::Textos& textos) { return op::pedido(entrada, textos); });
 }

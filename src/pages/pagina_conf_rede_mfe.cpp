@@ -9,12 +9,14 @@
 #include "core/conf_rede_registro.h"
 #include "core/operadoras.h"
 #include "core/parametros_dataset.h"
+#include "operations/configuracao_rede_mfe.h"
 #include "shell/default_button.h"
-#include "shell/envio_conf_rede.h"
+#include "shell/envio_rede_na_pagina.h"
 #include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"
 #include "shell/page_host.h"
 #include "shell/radio_group.h"
+#include "shell/recusa_na_pagina.h"
 
 namespace {
 
@@ -123,7 +125,7 @@ ModemGprs PaginaConfRedeMFE::modem() const {
     m.senha = EdtMFESenha->text();
     m.phone = EdtMFEPhone->text();
     m.APN = EdtMFEAPN->text();
-    return m.aparado();
+    return m;
 }
 
 Prioridade PaginaConfRedeMFE::prioridade() const {
@@ -131,16 +133,13 @@ Prioridade PaginaConfRedeMFE::prioridade() const {
 }
 
 void PaginaConfRedeMFE::BitEnviarMFEConfRedeClick() {
-    if (!envio_rede::codigoAceito(host(), LblEdtMFECodRede)) return;
+    namespace op = configuracao_rede_mfe;
+    const op::Entrada entrada{LblEdtMFECodRede->text(), interface1->valores(), modem(), prioridade()};
+    if (const auto recusa = op::valida(entrada))
+        return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtMFECodRede; });
     ParametrosDataset& cds = host().cds();
-    EthernetDaPagina valores = interface1->valores();
-    valores.tipoInter = QStringLiteral("ETHE");
     // A parameters file that cannot be written keeps the record in memory; the next post retries.
-    gravaEthernet(cds, valores);
-    const ModemGprs gprs = modem();
-    envio_rede::envia(
-        host(), LblEdtMFECodRede, envio_rede::Funcao::InterfaceMFE,
-        {{QStringLiteral("ConfRedeMFE1.xml"), xmlConfRedeMFE1(confRedeDoRegistro(cds), prioridade())},
-         {QStringLiteral("ConfRedeMFE2.xml"),
-          gprs.completo() ? std::optional(xmlConfRedeMFE2(gprs, prioridade())) : std::nullopt}});
+    gravaEthernet(cds, op::gravacao(entrada));
+    enviaConfRede(host(), LblEdtMFECodRede, op::arquivos(entrada, confRedeDoRegistro(cds)),
+                  [&entrada](const envio_rede::Textos& textos) { return op::pedido(entrada, textos); });
 }

@@ -26,7 +26,7 @@ public:
     // A carrier preset fills the four modem values and touches nothing else.
     void aplicaOperadora(const Operadora& operadora);
 
-    // The modem interface as a send writes it (trimmed).
+    // The modem interface as typed (a send writes it trimmed).
     ModemGprs modem() const;
     Prioridade prioridade() const;
 

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/config_files.h"
 #include "core/profile_file.h"
@@ -25,6 +27,9 @@
 
 namespace {
 
+// Room between a left-column caption and each side of its button, the button's own border included.
+constexpr int kCaptionClearance = 7;
+
 QString parametrosPath(const ProgramFolders& pastas) {
     return QDir(pastas.files).filePath(QStringLiteral("Parametros.xml"));
 }
@@ -39,7 +44,6 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
       m_cds(parametrosPath(m_pastas)),
       m_driver(std::make_shared<DriverLibrary>()) {
     setObjectName(QStringLiteral("FAtivacao"));
-    resize(788, 583);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
@@ -72,6 +76,9 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
         return;
     }
     FormCreate();
+    // 788 by 583, or as much more as the pages, filled now, need in the fonts at hand; on a smaller
+    // screen the window is shown maximized and the pages scroll (showOnScreen).
+    resize(QSize(788, 583).expandedTo(sizeHint()));
 }
 
 TFAtivacao::~TFAtivacao() = default;
@@ -87,9 +94,9 @@ QString TFAtivacao::applicationTitle() const {
 void TFAtivacao::buildLeftColumn() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(132);
-    // Tahoma is narrow; where a wider font stands in, the longest captions still fit the column.
-    Panel1->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 0px; font-size: 10px; }"));
+    Panel1->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 0px; }"));
+    QFont captionFont = font();
+    captionFont.setPixelSize(10);
     auto* column = new QVBoxLayout(Panel1);
     column->setContentsMargins(2, 4, 2, 4);
     column->setSpacing(3);
@@ -104,6 +111,7 @@ void TFAtivacao::buildLeftColumn() {
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
         b = new QPushButton(caption, Panel1);
         b->setObjectName(QLatin1String(name));
+        b->setFont(captionFont);
         column->addWidget(b);
     };
     button(BtnPrincipal, "BtnPrincipal", QStringLiteral("MFE - KODRA"));
@@ -129,8 +137,16 @@ void TFAtivacao::buildLeftColumn() {
     button(BitSuperLog, "BitSuperLog", QStringLiteral("SuperLog"));
     button(BtnSair, "BtnSair", QStringLiteral("Sair"));
 
-    for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    // 132 pixels wide, or wider where the font that stands in for Tahoma needs it: every caption
+    // keeps a clear margin inside its button.
+    const QFontMetrics metrics(captionFont);
+    int widest = 0;
+    for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
         m_leftButtons.insert(b->objectName(), b);
+        widest = std::max(widest, metrics.horizontalAdvance(b->text()));
+    }
+    const QMargins margins = column->contentsMargins();
+    Panel1->setFixedWidth(std::max(132, widest + 2 * kCaptionClearance + margins.left() + margins.right()));
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
 }
 

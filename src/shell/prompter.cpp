@@ -7,6 +7,14 @@
 #include <QPushButton>
 #include <QUrl>
 
+namespace {
+
+// The toolkit's own file dialogs rather than the desktop's: they speak Portuguese on any machine,
+// with the toolkit's translation loaded at start, whatever language the desktop uses.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
+}  // namespace
+
 WidgetPrompter::WidgetPrompter(QString title, QWidget* parent)
     : m_title(std::move(title)), m_parent(parent) {}
 
@@ -32,15 +40,16 @@ void WidgetPrompter::showError(const QString& text) {
 }
 
 QString WidgetPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(m_parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(m_parent, caption, folder, filter, nullptr, kFileDialogOptions);
 }
 
 QString WidgetPrompter::saveFileName(const QString& caption, const QString& folder, const QString& filter) {
-    return QFileDialog::getSaveFileName(m_parent, caption, folder, filter);
+    return QFileDialog::getSaveFileName(m_parent, caption, folder, filter, nullptr, kFileDialogOptions);
 }
 
 QString WidgetPrompter::existingFolder(const QString& caption, const QString& folder) {
-    return QFileDialog::getExistingDirectory(m_parent, caption, folder);
+    return QFileDialog::getExistingDirectory(m_parent, caption, folder,
+                                             QFileDialog::ShowDirsOnly | kFileDialogOptions);
 }
 
 int WidgetPrompter::execDialog(QDialog& dialog) {

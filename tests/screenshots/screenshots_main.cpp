@@ -1,5 +1,7 @@
 // Drives the program offscreen against the emulated device and saves a picture of each page at
-// work, for the README. Usage: mfe-screenshots <output folder> [dll|integrador]
+// work, for the README. Usage: mfe-screenshots <output folder> [dll|integrador] [--screen WxH name...]
+// The screen is 1920x1080 unless --screen gives another size; with --screen only the pictures
+// named after it are saved, as <name>-WxH.png, the window shown as the program shows it there.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,7 +17,10 @@
 #include "pages/page_table.h"
 #include "screenshot_prompter.h"
 #include "shell/fativacao.h"
+#include "shell/screen_fit.h"
+#include "shell/toolkit_translation.h"
 #include "shot_registry.h"
+#include "support/offscreen_screens.h"
 
 QList<Shot>& shotRegistry() {
     static QList<Shot> shots;
@@ -32,21 +37,36 @@ void ShotContext::settle(int ms) {
 }
 
 bool ShotContext::save(const QString& name) {
+    if (!only.isEmpty() && !only.contains(name)) return true;
     settle();
     QWidget* target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
-    const QString file = output.filePath(name + QStringLiteral(".png"));
+    const QString file = output.filePath(name + suffix + QStringLiteral(".png"));
     const bool ok = target->grab().save(file);
     std::fprintf(stderr, "%s %s\n", ok ? "saved" : "FAILED", qPrintable(file));
     return ok;
 }
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: mfe-screenshots <output folder> [dll|integrador]\n");
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const qsizetype screenOption = args.indexOf(QStringLiteral("--screen"));
+    QStringList only;
+    QSize screen(1920, 1080);
+    if (screenOption >= 0) {
+        screen = parseScreenSize(args.value(screenOption + 1));
+        only = args.mid(screenOption + 2);
+        args = args.mid(0, screenOption);
+    }
+    if (args.size() < 2 || !screen.isValid() || (screenOption >= 0 && only.isEmpty())) {
+        std::fprintf(stderr,
+                     "usage: mfe-screenshots <output folder> [dll|integrador] [--screen WxH name...]\n");
         return 2;
     }
+    QTemporaryDir screenFolder;
+    if (!useOffscreenScreens(screenFolder.path(), {{QStringLiteral("tela"), QRect(QPoint(0, 0), screen)}}))
+        return 1;
+    QApplication app(argc, argv);
+    installToolkitTranslation(app);
     QDir output(QFileInfo(args[1]).absoluteFilePath());  // steps may change the working folder
     output.mkpath(QStringLiteral("."));
     const QString mode = args.size() > 2 ? args[2] : QStringLiteral("dll");
@@ -92,12 +112,14 @@ int main(int argc, char** argv) {
                          tabelaDePaginas()};
     TFAtivacao window(options);
     if (!window.started()) return 1;
-    window.show();
+    showOnScreen(window);
 
     QList<Shot> shots = shotRegistry();
     std::stable_sort(shots.begin(), shots.end(),
                      [](const Shot& a, const Shot& b) { return a.order < b.order; });
-    ShotContext context{window, prompter, output, mode};
+    const QString suffix =
+        only.isEmpty() ? QString() : QStringLiteral("-%1x%2").arg(screen.width()).arg(screen.height());
+    ShotContext context{window, prompter, output, mode, only, suffix};
     for (const Shot& shot : shots) {
         std::fprintf(stderr, "-- %s\n", qPrintable(shot.name));
         shot.run(context);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TFAtivacao;
@@ -15,6 +16,9 @@ struct ShotContext {
     ScreenshotPrompter& prompter;
     QDir output;
     QString mode;  // "dll" or "integrador"
+    // When not empty, only these pictures are saved, their names followed by suffix.
+    QStringList only;
+    QString suffix;
     // Lets the window settle (events, painting) and saves it as <name>.png; false on failure.
     bool save(const QString& name);
     // Processes events for a while, so a device call can return and the window repaint.

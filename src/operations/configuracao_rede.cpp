@@ -1,0 +1,26 @@
+#include "operations/configuracao_rede.h"
+
+#include "core/conf_rede_xml.h"
+
+namespace configuracao_rede {
+
+std::optional<Recusa<Campo>> valida(const Entrada& e) {
+    return envio_rede::valida(e.codigo);
+}
+
+EthernetDaPagina gravacao(const Entrada& e) {
+    EthernetDaPagina v = e.valores;
+    if (e.itemInterface == 0) v.tipoInter = QStringLiteral("ETHE");
+    if (e.itemInterface == 1) v.tipoInter = QStringLiteral("WIFI");
+    return v;
+}
+
+QList<envio_rede::Arquivo> arquivos(const ConfRede& registro) {
+    return {{QStringLiteral("ConfRede.xml"), xmlConfRede(registro)}};
+}
+
+DeviceRequest pedido(const Entrada& e, const envio_rede::Textos& textos) {
+    return mfe::configurarInterfaceDeRede(e.codigo, textos.value(0).value_or(QByteArray()));
+}
+
+}  // namespace configuracao_rede

@@ -1,0 +1,53 @@
+#include "operations/envio_rede.h"
+
+#include "core/tabela_resultados.h"
+#include "operations/regras_codigo.h"
+
+namespace envio_rede {
+
+namespace {
+
+// The network functions name no outcome of their own: only the busy code has its message.
+const TabelaResultados kResultados{};
+
+std::optional<QString> mensagemDoMfe(const Resposta& r) {
+    const auto campo2 = r.campo(2);
+    if (!r.codigo() || !campo2) return std::nullopt;
+    const int campoMensagem = campo2->size() == 4 ? 3 : 2;
+    if (!r.has(campoMensagem)) return std::nullopt;
+    return r.texto(1) + QStringLiteral(": ") + r.texto(campoMensagem);
+}
+
+}  // namespace
+
+std::optional<Recusa<Campo>> valida(const QString& codigo) {
+    return recusaCodigoCurto(codigo, Campo::Codigo);
+}
+
+QString msgNaoGravado(const QString& nome, const QString& erro) {
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2\n\rNada foi enviado ao MFE.")
+        .arg(nome, erro);
+}
+
+std::optional<QString> msgLeitura(const QString& nome, FileReadStatus status) {
+    switch (status) {
+        case FileReadStatus::Ok:
+            return std::nullopt;
+        case FileReadStatus::Missing:
+            return QStringLiteral("Arquivo %1 não foi encontrado!").arg(nome);
+        case FileReadStatus::Unreadable:
+            return QStringLiteral("Erro ao tentar acessar o arquivo %1!").arg(nome);
+    }
+    return std::nullopt;
+}
+
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao) {
+    Desfecho d;
+    if (const auto falha = kResultados.mensagem(resposta, msgFalhaComunicacao))
+        d.mensagens << *falha;
+    else if (const auto mensagem = mensagemDoMfe(resposta))
+        d.mensagens << *mensagem;
+    return d;
+}
+
+}  // namespace envio_rede

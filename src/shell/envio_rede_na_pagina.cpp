@@ -1,0 +1,52 @@
+#include "shell/envio_rede_na_pagina.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include "core/atomic_file.h"
+#include "core/resposta.h"
+#include "shell/call_sequence.h"
+#include "shell/desfecho_na_pagina.h"
+#include "shell/page_host.h"
+#include "shell/prompter.h"
+#include "shell/shared_state.h"
+
+void enviaConfRede(PageHost& host, QLineEdit* codigo, const QList<envio_rede::Arquivo>& arquivos,
+                   const PedidoDosTextos& pedido) {
+    const QDir pasta(host.programFolder());
+    for (const envio_rede::Arquivo& a : arquivos) {
+        const QString path = pasta.filePath(a.nome);
+        if (!a.conteudo) {
+            QFile::remove(path);  // one that cannot be removed is not read back, so not sent
+            continue;
+        }
+        QString erro;
+        if (!atomic_file::write(path, *a.conteudo, atomic_file::Access::OwnerOnly, &erro)) {
+            host.prompter().showMessage(envio_rede::msgNaoGravado(a.nome, erro));
+            return;
+        }
+    }
+
+    envio_rede::Textos textos;
+    for (const envio_rede::Arquivo& a : arquivos) {
+        if (!a.conteudo) {
+            textos.append(std::nullopt);
+            continue;
+        }
+        FileReadStatus status = FileReadStatus::Ok;
+        const QByteArray texto = readFileWithoutLineBreaks(pasta.filePath(a.nome), &status);
+        if (const auto falha = envio_rede::msgLeitura(a.nome, status)) {
+            host.prompter().showMessage(*falha);
+            return;
+        }
+        textos.append(texto);
+    }
+
+    CallOptions opcoes;
+    opcoes.statusAfterReading = true;
+    const bool chamou = host.calls().run(pedido(textos), opcoes, [&host](const Resposta& r) {
+        mostraDesfecho(host, envio_rede::le(r, host.state().MsgFalhaComunicacao));
+    });
+    if (chamou) codigo->clear();
+}
