@@ -10,7 +10,7 @@
 #include "pages/pagina_log.h"
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 
