@@ -10,6 +10,10 @@ namespace platform {
 // "mfe.dll" on Windows, "libmfe.so" elsewhere.
 QString driverLibraryFileName();
 
+// Where a vendor's driver library goes on an installed machine, in a folder no package owns:
+// /usr/local/lib/mfe-kodra; none on Windows, where the library is installed beside the program.
+QString localDriverLibraryFolder();
+
 // C:\Integrador on Windows, ~/Integrador elsewhere.
 QString defaultIntegradorRoot();
 
@@ -38,6 +42,14 @@ struct BoundedRead {
 // and never waits: a pipe, device or socket found under the name (even one swapped in after a
 // listing) is refused at once, and no more than maxBytes + 1 bytes are ever read.
 BoundedRead readRegularFile(const QString& path, qint64 maxBytes);
+
+// Whether someone other than the file's owner may read it (its group or others, by its mode). On
+// Windows the folder's access list rules and this answers false.
+bool othersMayRead(const QString& path);
+
+// One line typed on the terminal without showing it (the prompt goes to the error output); input
+// that is no terminal is read as it comes. Without the line ending; nullopt when the input ends first.
+std::optional<QString> readHiddenLine(const QString& prompt);
 
 // Leaves only the owner able to read and write the file (mode 0600). Windows keeps the folder's
 // access list instead and this does nothing there. False when the mode cannot be changed.
