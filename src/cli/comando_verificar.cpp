@@ -37,8 +37,17 @@ int desconhecido(Contexto& c, const QString& motivo) {
     verificacao::Resultado r;
     r.estado = verificacao::Estado::UNKNOWN;
     r.motivos << comoTexto(motivo).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    *c.ambiente.saida << verificacao::resumo(r) << '\n';
-    c.ambiente.saida->flush();
+    if (c.json) {
+        // Nothing was asked: no session, no code, no fields.
+        Relato relato{Resposta(), {r.motivos.first()}, {}, {}};
+        relato.extra.insert(QStringLiteral("sessao"), QJsonValue());
+        relato.extra.insert(QStringLiteral("estado"), verificacao::nome(r.estado));
+        relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(r.motivos));
+        escreveRelato(c, relato);
+    } else {
+        *c.ambiente.saida << verificacao::resumo(r) << '\n';
+        c.ambiente.saida->flush();
+    }
     return saidaDoEstado(r.estado);
 }
 

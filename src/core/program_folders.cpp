@@ -98,11 +98,13 @@ WindowSettings findWindowSettings(const QString& programFolder, const QString& u
 #else
     const QFileInfo program(QDir(programFolder).filePath(window));
 #endif
-    // The window's user's data folder: the standard one named after the window, not the caller.
-    const QString data =
-        userDataFolder.isEmpty()
-            ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(window)
-            : userDataFolder;
+    // The window's user's data folder: the caller's own standard one, named after the window instead
+    // of the caller (none of the programs sets an organization, which would sit between).
+    QString data = userDataFolder;
+    if (data.isEmpty()) {
+        const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (!own.isEmpty()) data = QDir(QFileInfo(own).path()).filePath(window);
+    }
     const ProgramFolderFacts facts = lookAtDisk(program, data);
     const ProgramFolders folders = chooseProgramFolders(facts);
     const QString name = window + QStringLiteral(".ini");

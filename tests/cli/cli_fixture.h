@@ -22,6 +22,7 @@ struct CliFixture {
     int perguntas = 0;                // how often it was asked for
     QDateTime agora = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
     QString saida, erros;
+    bool comDispositivo = true;  // false: the access the settings choose, as the program opens it
 
     int run(const QStringList& argumentos) {
         saida.clear();
@@ -37,7 +38,7 @@ struct CliFixture {
         a.agora = [this] { return agora; };
         a.saida = &out;
         a.erros = &err;
-        a.dispositivo = device;
+        if (comDispositivo) a.dispositivo = device;
         return executaCli(QStringList{QStringLiteral("mfe-kodra-cli")} + argumentos, a);
     }
     QJsonObject json() const { return QJsonDocument::fromJson(saida.toUtf8()).object(); }

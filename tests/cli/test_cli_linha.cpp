@@ -6,6 +6,7 @@
 
 #include "cli_fixture.h"
 #include "core/memo_file.h"
+#include "core/platform.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -160,6 +161,30 @@ private slots:
         QVERIFY(fx.device->problems().isEmpty());
     }
 
+    // The window's settings file beside the program chooses the mode; --dll and --integrador win for
+    // one run. The mode shows in what a missing answer says.
+    void modoDasConfiguracoes() {
+        CliFixture fx;
+        const QByteArray ocupado = "08098|SAT em processamento. Tente novamente.||";
+        writeAll(fx.pasta.filePath(QStringLiteral("mfe-kodra.ini")), "[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        fx.device->answerWithSession(ocupado);
+        QCOMPARE(fx.run({"consultar"}), 2);
+        QVERIFY2(fx.saida.contains(QStringLiteral("se o Integrador está em execução")), qPrintable(fx.saida));
+        fx.device->answerWithSession(ocupado);
+        QCOMPARE(fx.run({"consultar", "--dll"}), 2);
+        QVERIFY2(fx.saida.contains(QStringLiteral("se a DLL")), qPrintable(fx.saida));
+
+        // No mode chosen and no library beside the program: nothing is called.
+        fx.comDispositivo = false;
+        writeAll(fx.pasta.filePath(QStringLiteral("mfe-kodra.ini")), "[DEFAULT]\r\n");
+        QCOMPARE(fx.run({"consultar"}), 2);
+        QVERIFY(fx.erros.contains(QStringLiteral("O modo de acesso ainda não foi selecionado.")));
+        QCOMPARE(fx.run({"consultar", "--dll"}), 2);
+        QVERIFY(fx.erros.contains(
+            QStringLiteral("se a DLL \"%1\" está presente").arg(platform::driverLibraryFileName())));
+        QCOMPARE(fx.device->count(), 2);
+    }
+
     void statusComoObjeto() {
         CliFixture fx;
         fx.terminal = kCodigo;
@@ -234,6 +259,9 @@ private slots:
         fx.terminal.reset();
         QCOMPARE(fx.run({"verificar"}), 3);
         QVERIFY(fx.saida.startsWith(QStringLiteral("MFE UNKNOWN - ")));
+        QCOMPARE(fx.run({"verificar", "--json"}), 3);
+        QCOMPARE(fx.json().value(QStringLiteral("estado")).toString(), QStringLiteral("UNKNOWN"));
+        QVERIFY(fx.json().value(QStringLiteral("codigo")).isNull());
         QVERIFY(fx.device->problems().isEmpty());
     }
 };
