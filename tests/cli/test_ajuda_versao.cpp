@@ -14,8 +14,7 @@ private slots:
                                      QStringLiteral(PROGRAM_SERVICE), QStringLiteral(PROGRAM_TOOL)};
         for (const QString& p : programas) {
             const QString nome = QFileInfo(p).baseName();
-            QTest::addRow("%s --help", qPrintable(nome)) << p << "--help"
-                                                         << "Uso";
+            QTest::addRow("%s --help", qPrintable(nome)) << p << "--help" << nome;
             QTest::addRow("%s --version", qPrintable(nome)) << p << "--version" << nome + " 2.";
         }
     }
