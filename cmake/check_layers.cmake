@@ -1,24 +1,18 @@
 # Fails when a source includes a layer above its own. The layers, lowest first:
 #   core -> device -> operations -> shell -> pages
+#                                -> cli
+# The command line (cli) stands beside the window's layers on the operations: it never includes
+# shell or pages, and nothing includes it.
 # Run with -DSRC=<the src folder>; the build runs it whenever a source changes.
-set(layers core device operations shell pages)
+set(forbidden_core device operations shell pages cli)
+set(forbidden_device operations shell pages cli)
+set(forbidden_operations shell pages cli)
+set(forbidden_shell pages cli)
+set(forbidden_pages cli)
+set(forbidden_cli shell pages)
 set(faults "")
-list(LENGTH layers count)
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-    list(GET layers ${i} layer)
-    math(EXPR above "${i} + 1")
-    set(forbidden "")
-    if(above LESS_EQUAL last)
-        foreach(j RANGE ${above} ${last})
-            list(GET layers ${j} upper)
-            list(APPEND forbidden ${upper})
-        endforeach()
-    endif()
-    if(NOT forbidden)
-        continue()
-    endif()
-    list(JOIN forbidden "|" alternatives)
+foreach(layer core device operations shell pages cli)
+    list(JOIN forbidden_${layer} "|" alternatives)
     file(GLOB sources "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
     foreach(source ${sources})
         file(STRINGS "${source}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${alternatives})/")
@@ -29,5 +23,6 @@ foreach(i RANGE ${last})
     endforeach()
 endforeach()
 if(faults)
-    message(FATAL_ERROR "Includes against the layers (core -> device -> operations -> shell -> pages):\n${faults}")
+    message(FATAL_ERROR "Includes against the layers (core -> device -> operations -> shell -> pages; "
+                        "operations -> cli):\n${faults}")
 endif()

@@ -14,15 +14,17 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("integrador-emulador"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MFE_EMU_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Integrador emulado: responde as requisicoes de <raiz>/Input em <raiz>/Output com o MFE emulado."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dirOption(
         {QStringLiteral("d"), QStringLiteral("dir")},
-        QStringLiteral("Pasta raiz do Integrador (padrao: INTEGRADOR/DIRETORIO de "
-                       "mfe-kodra.ini ao lado do programa, ou ~/Integrador)."),
+        QStringLiteral("Pasta raiz do Integrador (padrao: INTEGRADOR/DIRETORIO do "
+                       "mfe-kodra.ini que o mfe-kodra le, ou ~/Integrador)."),
         QStringLiteral("raiz"));
     const QCommandLineOption dbOption(
         QStringLiteral("db"),

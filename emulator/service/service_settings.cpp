@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -67,12 +69,23 @@ QString defaultRoot() {
 #endif
 }
 
+// The program's settings file as the program keeps it: beside the program when it runs from its
+// own folder (a build or portable copy, where the file is there), otherwise in the program's folder
+// of the user's data (an installed program: ~/.local/share/mfe-kodra, %APPDATA%\mfe-kodra).
+QString programSettingsFile(const QString& programFolder) {
+    const QString name = QStringLiteral("mfe-kodra.ini");
+    const QString beside = QDir(programFolder).filePath(name);
+    if (QFileInfo::exists(beside)) return beside;
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (own.isEmpty()) return beside;
+    return QDir(QFileInfo(own).path()).filePath(QStringLiteral("mfe-kodra/") + name);
+}
+
 }  // namespace
 
 QString integradorRoot(const QString& commandLineChoice, const QString& programFolder) {
     if (!commandLineChoice.isEmpty()) return QDir::cleanPath(commandLineChoice);
-    const QString value = profileValue(QDir(programFolder).filePath(QStringLiteral("mfe-kodra.ini")),
-                                       u"INTEGRADOR", u"DIRETORIO");
+    const QString value = profileValue(programSettingsFile(programFolder), u"INTEGRADOR", u"DIRETORIO");
     if (value.isEmpty()) return QDir::cleanPath(defaultRoot());
     if (value.startsWith(QLatin1String("~/")) || value.startsWith(QLatin1String("~\\")))
         return QDir::cleanPath(QDir::homePath() + u'/' + value.mid(2));

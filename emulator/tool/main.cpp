@@ -102,6 +102,10 @@ int main(int argc, char* argv[]) {
         database = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (!args.empty() && (args[0] == "--version" || args[0] == "-v")) {
+        std::cout << "mfe-emulador " << MFE_EMU_VERSION << "\n";
+        return 0;
+    }
     if (args.empty() || args[0] == "ajuda" || args[0] == "--help" || args[0] == "-h") {
         usage(std::cout);
         return args.empty() ? 2 : 0;

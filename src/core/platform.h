@@ -10,6 +10,10 @@ namespace platform {
 // "mfe.dll" on Windows, "libmfe.so" elsewhere.
 QString driverLibraryFileName();
 
+// Where a vendor's driver library goes on an installed machine, in a folder no package owns:
+// /usr/local/lib/mfe-kodra; none on Windows, where the library is installed beside the program.
+QString localDriverLibraryFolder();
+
 // C:\Integrador on Windows, ~/Integrador elsewhere.
 QString defaultIntegradorRoot();
 
@@ -58,8 +62,15 @@ struct BoundedRead {
 // file is open where the system can refuse them (Windows).
 BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOptions& options = {});
 
-enum class NewFileResult { Written, Exists, Failed };
+// Whether someone other than the file's owner may read it (its group or others, by its mode). On
+// Windows the folder's access list rules and this answers false.
+bool othersMayRead(const QString& path);
 
+// One line typed on the terminal without showing it (the prompt goes to the error output); input
+// that is no terminal is read as it comes. Without the line ending; nullopt when the input ends first.
+std::optional<QString> readHiddenLine(const QString& prompt);
+
+enum class NewFileResult { Written, Exists, Failed };
 // Creates the file, which must not exist yet under any form (not even as a link), writes the
 // bytes and flushes them to the disk. ownerOnly: only the owner may read or write it from the
 // moment it exists (mode 0600; Windows keeps the folder's access list). Otherwise it gets the

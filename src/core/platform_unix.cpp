@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <utility>
+#include <cstdio>
+#include <string>
 
 #include "core/platform.h"
 #include "core/platform_read.h"
@@ -17,6 +20,47 @@ namespace platform {
 
 QString driverLibraryFileName() {
     return QStringLiteral("libmfe.so");
+}
+
+bool othersMayRead(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+std::optional<QString> readHiddenLine(const QString& prompt) {
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    struct termios saved {};
+    const bool hidden = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fputs(prompt.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+    if (hidden) {
+        struct termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    bool ended = true;
+    for (int c; (c = std::fgetc(stdin)) != EOF;) {
+        ended = false;
+        if (c == '\n') break;
+        line.push_back(char(c));
+    }
+    if (hidden) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputc('\n', stderr);
+    }
+    if (ended) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    QString text = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+    std::fill(line.begin(), line.end(), '\0');
+    return text;
+}
+
+QString localDriverLibraryFolder() {
+    return QStringLiteral("/usr/local/lib/mfe-kodra");
 }
 
 QString defaultIntegradorRoot() {

@@ -16,6 +16,45 @@ QString driverLibraryFileName() {
     return QStringLiteral("mfe.dll");
 }
 
+bool othersMayRead(const QString&) {
+    return false;
+}
+
+std::optional<QString> readHiddenLine(const QString& prompt) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(input, &mode) != 0;
+    if (console) {
+        const std::wstring text = prompt.toStdWString();
+        DWORD written = 0;
+        WriteConsoleW(GetStdHandle(STD_ERROR_HANDLE), text.c_str(), DWORD(text.size()), &written, nullptr);
+        SetConsoleMode(input, mode & ~DWORD(ENABLE_ECHO_INPUT));
+    }
+    std::wstring line;
+    bool ended = true;
+    for (;;) {
+        wchar_t ch = 0;
+        DWORD read = 0;
+        const BOOL ok = console ? ReadConsoleW(input, &ch, 1, &read, nullptr)
+                                : ReadFile(input, &ch, sizeof(char), &read, nullptr);
+        if (!ok || read == 0) break;
+        ended = false;
+        if (ch == L'\n') break;
+        if (ch != L'\r') line.push_back(ch);
+    }
+    if (console) {
+        SetConsoleMode(input, mode);
+        DWORD written = 0;
+        WriteConsoleW(GetStdHandle(STD_ERROR_HANDLE), L"\r\n", 2, &written, nullptr);
+    }
+    if (ended) return std::nullopt;
+    return QString::fromStdWString(line);
+}
+
+QString localDriverLibraryFolder() {
+    return {};
+}
+
 QString defaultIntegradorRoot() {
     return QStringLiteral("C:\\Integrador");
 }

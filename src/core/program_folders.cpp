@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "core/atomic_file.h"
+#include "core/platform.h"
 
 namespace {
 
@@ -37,7 +38,10 @@ ProgramFolders chooseProgramFolders(const ProgramFolderFacts& facts) {
     ProgramFolders folders;
     const bool installed = !facts.programFolderWritable || facts.packageLibraryFolderExists;
     folders.libraryFolders = {facts.programFolder};
-    if (installed) folders.libraryFolders << facts.packageLibraryFolder;
+    if (installed) {
+        if (!facts.localLibraryFolder.isEmpty()) folders.libraryFolders << facts.localLibraryFolder;
+        folders.libraryFolders << facts.packageLibraryFolder;
+    }
     folders.installed = installed && !facts.userDataFolder.isEmpty();
     if (!folders.installed) {
         folders.files = facts.programFolder;
@@ -53,21 +57,29 @@ QString packageLibraryFolder(const QString& programFolder) {
     return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(MFE_PACKAGE_LIBRARY_FROM_PROGRAM)));
 }
 
-ProgramFolders prepareProgramFolders(const QString& programFilePath, const QString& userDataFolder) {
-    const QFileInfo program(programFilePath);
-    const QStringList names = carriedOverFiles(program.completeBaseName() + QStringLiteral(".ini"));
+namespace {
 
+ProgramFolderFacts lookAtDisk(const QFileInfo& program, const QString& userDataFolder) {
+    const QStringList names = carriedOverFiles(program.completeBaseName() + QStringLiteral(".ini"));
     ProgramFolderFacts facts;
     facts.programFolder = program.absolutePath();
     facts.programFolderWritable = QFileInfo(facts.programFolder).isWritable();
     facts.packageLibraryFolder = packageLibraryFolder(facts.programFolder);
     facts.packageLibraryFolderExists = QFileInfo(facts.packageLibraryFolder).isDir();
-    facts.userDataFolder = userDataFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               : userDataFolder;
+    facts.userDataFolder = userDataFolder;
     facts.besideProgram = presentIn(facts.programFolder, names);
     facts.inUserDataFolder = presentIn(facts.userDataFolder, names);
+    facts.localLibraryFolder = platform::localDriverLibraryFolder();
+    return facts;
+}
 
+}  // namespace
+
+ProgramFolders prepareProgramFolders(const QString& programFilePath, const QString& userDataFolder) {
+    const ProgramFolderFacts facts = lookAtDisk(
+        QFileInfo(programFilePath), userDataFolder.isEmpty()
+                                        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                        : userDataFolder);
     const ProgramFolders folders = chooseProgramFolders(facts);
     if (folders.installed) {
         // A folder that cannot be made shows up as the files that cannot be written in it.
@@ -77,6 +89,27 @@ ProgramFolders prepareProgramFolders(const QString& programFilePath, const QStri
         for (const QString& name : folders.carryOver) copyNewFile(from.filePath(name), to.filePath(name));
     }
     return folders;
+}
+
+WindowSettings findWindowSettings(const QString& programFolder, const QString& userDataFolder) {
+    const QString window = QStringLiteral("mfe-kodra");
+#ifdef Q_OS_WIN
+    const QFileInfo program(QDir(programFolder).filePath(window + QStringLiteral(".exe")));
+#else
+    const QFileInfo program(QDir(programFolder).filePath(window));
+#endif
+    // The window's user's data folder: the caller's own standard one, named after the window instead
+    // of the caller (none of the programs sets an organization, which would sit between).
+    QString data = userDataFolder;
+    if (data.isEmpty()) {
+        const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (!own.isEmpty()) data = QDir(QFileInfo(own).path()).filePath(window);
+    }
+    const ProgramFolderFacts facts = lookAtDisk(program, data);
+    const ProgramFolders folders = chooseProgramFolders(facts);
+    const QString name = window + QStringLiteral(".ini");
+    const QString from = folders.carryOver.contains(name) ? facts.programFolder : folders.files;
+    return {QDir(from).filePath(name), folders.libraryFolders};
 }
 
 QString findInFolders(const QStringList& folders, const QString& name) {

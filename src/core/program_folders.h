@@ -20,6 +20,9 @@ struct ProgramFolderFacts {
     QString userDataFolder;        // the user's data folder for the program; empty when there is none
     QStringList besideProgram;     // the carried-over files (carriedOverFiles) present beside the program
     QStringList inUserDataFolder;  // the carried-over files present in the user's data folder
+    // A folder no package owns, for a vendor's driver library on an installed machine; looked in
+    // before the package's own (which holds the emulated device's library). Empty: none.
+    QString localLibraryFolder;
 };
 
 struct ProgramFolders {
@@ -46,6 +49,16 @@ QString packageLibraryFolder(const QString& programFolder);
 // and copies the carried-over files into it. userDataFolder empty: the one the standard paths give for
 // the application.
 ProgramFolders prepareProgramFolders(const QString& programFilePath, const QString& userDataFolder = {});
+
+// The window's folders as a program installed beside it finds them (the command line, the
+// Integrador service), touching nothing: the same choice the window makes, and its settings file
+// where the window would read it - still beside the program when the window has not yet carried it
+// over. userDataFolder empty: the window's own user's data folder.
+struct WindowSettings {
+    QString settingsFile;
+    QStringList libraryFolders;
+};
+WindowSettings findWindowSettings(const QString& programFolder, const QString& userDataFolder = {});
 
 // The path of a library name in the first folder that holds it; beside the program (the first folder)
 // when none does.

@@ -155,11 +155,6 @@ QString formata(Formato formato, const QString& campo) {
     return texto(campo);
 }
 
-// A field past the last label: its text alone.
-QString linhaSemRotulo(const QString& campo) {
-    return QLatin1Char(' ') + texto(campo);
-}
-
 // The fields of the answer, split at every "|"; a separator that ends the answer closes its last
 // field instead of opening an empty one.
 QStringList campos(const QString& retorno) {
@@ -181,33 +176,40 @@ QString unidadeFederativa(const QString& campo) {
     return sigla + QStringLiteral(" (") + texto(campo.trimmed()) + QLatin1Char(')');
 }
 
+// A field past the last label: its text alone.
+ItemStatus semRotulo(const QString& campo) {
+    return {QString(), texto(campo), std::nullopt};
+}
+
 // A network configuration: its line with no value, a blank line, then the document indented. A text
 // that is no XML document is shown as it came.
-void configuracaoDeRede(QStringList& linhas, int campo, const QString& valor) {
+void configuracaoDeRede(QList<ItemStatus>& itens, int campo, const QString& valor) {
     if (valor == QLatin1String("NA")) return;
-    linhas << linhaStatus(rotulo(campo), {}) << QStringLiteral(" ");
+    ItemStatus item{rotulo(campo), QString(), QStringList{QStringLiteral(" ")}};
     const QString documento = RemoveEscapes(valor);
     const auto formatado = FormatXMLString(documento);
     if (!formatado) {
-        if (!documento.isEmpty()) linhas << documento;
+        if (!documento.isEmpty()) *item.abaixo << documento;
+        itens << item;
         return;
     }
     QStringList xml = formatado->split(QStringLiteral("\r\n"));
     if (!xml.isEmpty() && xml.last().isEmpty()) xml.removeLast();
-    linhas << xml;
+    *item.abaixo << xml;
+    itens << item;
 }
 
 bool soZeros(const QString& campo) {
     return campo == QLatin1String("00000000000000");
 }
 
-// Adds the MFE layout's line or lines for one field.
-void linhaMFE(QStringList& linhas, int campo, const QString& valor) {
+// Adds the MFE layout's item for one field, when the field shows one.
+void itemMFE(QList<ItemStatus>& itens, int campo, const QString& valor) {
     if (campo > kUltimoRotulado) {
-        linhas << linhaSemRotulo(valor);
+        itens << semRotulo(valor);
         return;
     }
-    auto linha = [&](const QString& mostrado) { linhas << linhaStatus(rotulo(campo), mostrado); };
+    auto linha = [&](const QString& mostrado) { itens << ItemStatus{rotulo(campo), mostrado, std::nullopt}; };
     switch (campo) {
         case 17:
         case 23:
@@ -238,7 +240,7 @@ void linhaMFE(QStringList& linhas, int campo, const QString& valor) {
         case 34:
         case 35:
         case 36:
-            return configuracaoDeRede(linhas, campo, valor);
+            return configuracaoDeRede(itens, campo, valor);
         case 41:
         case 42:
             if (valor.isEmpty()) return;
@@ -258,22 +260,45 @@ void linhaMFE(QStringList& linhas, int campo, const QString& valor) {
 
 }  // namespace
 
-QStringList listaStatusSAT(const QString& retorno) {
+QList<ItemStatus> itensStatusSAT(const QString& retorno) {
     const QStringList valores = campos(retorno);
-    QStringList linhas{QStringLiteral(" ")};
+    QList<ItemStatus> itens;
     for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) {
         const QString& valor = valores[campo];
         if (campo > kUltimoRotulado)
-            linhas << linhaSemRotulo(valor);
+            itens << semRotulo(valor);
         else
-            linhas << linhaStatus(rotulo(campo), formata(formatoSAT(campo), valor));
+            itens << ItemStatus{rotulo(campo), formata(formatoSAT(campo), valor), std::nullopt};
+    }
+    return itens;
+}
+
+QList<ItemStatus> itensStatusMFE(const QString& retorno) {
+    const QStringList valores = campos(retorno);
+    QList<ItemStatus> itens;
+    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) itemMFE(itens, campo, valores[campo]);
+    return itens;
+}
+
+QStringList linhasStatus(const QList<ItemStatus>& itens) {
+    QStringList linhas{QStringLiteral(" ")};
+    for (const ItemStatus& item : itens) {
+        linhas << (item.rotulo.isEmpty() ? QLatin1Char(' ') + item.valor
+                                         : linhaStatus(item.rotulo, item.valor));
+        if (item.abaixo) linhas << *item.abaixo;
     }
     return linhas;
 }
 
+QString valorCompleto(const ItemStatus& item) {
+    if (!item.abaixo) return item.valor;
+    return item.abaixo->mid(1).join(QLatin1Char('\n'));
+}
+
+QStringList listaStatusSAT(const QString& retorno) {
+    return linhasStatus(itensStatusSAT(retorno));
+}
+
 QStringList listaStatusMFE(const QString& retorno) {
-    const QStringList valores = campos(retorno);
-    QStringList linhas{QStringLiteral(" ")};
-    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) linhaMFE(linhas, campo, valores[campo]);
-    return linhas;
+    return linhasStatus(itensStatusMFE(retorno));
 }

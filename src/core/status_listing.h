@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 // The device's operational status as the status page lists it: one line per status field, a blank,
 // the label, a blank, full stops, a blank and the value, which always starts in column 31.
@@ -18,6 +20,24 @@ QString UFPorCodigo(int codigo);
 
 // One status line: " " + label + " " + full stops to column 29 + " " + value.
 QString linhaStatus(const QString& rotulo, const QString& valor);
+
+// One status field as the page shows it, before it becomes lines: its label (empty for a field past
+// the last label, shown by its text alone) and its value in words; a network configuration has no
+// value on its line and its document under it (a blank line first).
+struct ItemStatus {
+    QString rotulo;
+    QString valor;
+    std::optional<QStringList> abaixo;
+};
+// The fields of a successful answer, in the layout of ConsultarStatusOperacional or of
+// ConsultarStatusOperacionalMFE; the listings below are made of these, so both read alike.
+QList<ItemStatus> itensStatusSAT(const QString& retorno);
+QList<ItemStatus> itensStatusMFE(const QString& retorno);
+// The listing of the items: a leading line holding a single blank, then each item's line and the
+// lines under it.
+QStringList linhasStatus(const QList<ItemStatus>& itens);
+// The value with what is under it, for a reader that is no listing: the document's lines joined.
+QString valorCompleto(const ItemStatus& item);
 
 // The listing of a successful answer to ConsultarStatusOperacional, a leading line holding a single
 // blank included. Every field from 5 on gets its line; a field the tables cannot read (a block

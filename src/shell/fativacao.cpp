@@ -17,7 +17,7 @@
 #include "core/profile_file.h"
 #include "core/response_fields.h"
 #include "device/driver_library.h"
-#include "shell/access_messages.h"
+#include "operations/access_messages.h"
 #include "shell/call_sequence.h"
 #include "shell/fmsefaz.h"
 #include "shell/fvalida.h"

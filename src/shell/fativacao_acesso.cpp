@@ -6,7 +6,8 @@
 #include "core/start_options.h"
 #include "device/driver_library.h"
 #include "device/integrador_exchange.h"
-#include "shell/access_messages.h"
+#include "operations/access_messages.h"
+#include "operations/acesso.h"
 #include "shell/call_sequence.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
@@ -82,10 +83,7 @@ bool TFAtivacao::CarregaDLL(const QString& name) {
         mostraAcesso();
         return true;
     }
-    ExibeMensagem(
-        QStringLiteral(
-            "Atenção!!! Erro na carga da DLL.\n\rVerifique se DLL e o driver instalado são compatíveis."),
-        windowTitle(), QStringLiteral("Ok"));
+    ExibeMensagem(msgErroCargaDll(), windowTitle(), QStringLiteral("Ok"));
     m_situacao.erroDll = {QStringLiteral("--- Erro carga da DLL: ") + name + QStringLiteral(" ---"), true,
                           true};
     mostraAcesso();
@@ -93,8 +91,7 @@ bool TFAtivacao::CarregaDLL(const QString& name) {
 }
 
 QStringList TFAtivacao::pastasDaDll() const {
-    // Looked up beside the program only, the message names no folder.
-    return m_pastas.libraryFolders.size() > 1 ? m_pastas.libraryFolders : QStringList{};
+    return ::pastasDaDll(m_pastas.libraryFolders);
 }
 
 void TFAtivacao::mostraAcesso() {

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/platform.h"
 #include "core/program_folders.h"
 #include "support/file_bytes.h"
 
@@ -89,7 +91,9 @@ private slots:
         ProgramFolders folders = prepareProgramFolders(bin + QStringLiteral("/mfe-kodra"), user);
         QVERIFY(folders.installed);
         QCOMPARE(folders.files, user);
-        QCOMPARE(folders.libraryFolders, (QStringList{bin, packageLibraryFolder(bin)}));
+        QCOMPARE(folders.libraryFolders,
+                 (QStringList{bin, platform::localDriverLibraryFolder(), packageLibraryFolder(bin)})
+                     .filter(QRegularExpression(QStringLiteral("."))));
         QCOMPARE(readAll(user + QStringLiteral("/mfe-kodra.ini")), QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n"));
 #ifdef Q_OS_UNIX
         // Carried-over files can hold network passwords: owner-only, as the program writes them.
@@ -114,6 +118,43 @@ private slots:
         QVERIFY(!folders.installed);
         QCOMPARE(folders.files, dir.path());
         QVERIFY(!QFileInfo::exists(user));
+    }
+
+    // A vendor's library in the folder no package owns is looked for before the emulated one the
+    // package installs; a program run from its own folder looks beside itself only.
+    void localLibraryFolderBeforeThePackages() {
+        ProgramFolderFacts facts{kProgram, false, kLibrary, true, kUser, {}, {}};
+        facts.localLibraryFolder = QStringLiteral("/usr/local/lib/mfe-kodra");
+        QCOMPARE(chooseProgramFolders(facts).libraryFolders,
+                 (QStringList{kProgram, facts.localLibraryFolder, kLibrary}));
+        facts.programFolderWritable = true;
+        facts.packageLibraryFolderExists = false;
+        QCOMPARE(chooseProgramFolders(facts).libraryFolders, QStringList{kProgram});
+    }
+
+    // The command line and the Integrador service read the window's settings file: in the window's
+    // user's data folder once installed, beside the programs until the window has carried it over,
+    // beside the programs when they run from their own folder.
+    void windowSettingsFromBesideIt() {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        const QString bin = prefix.filePath(QStringLiteral("bin"));
+        const QString user = prefix.filePath(QStringLiteral("data/mfe-kodra"));
+        QVERIFY(QDir().mkpath(bin));
+        WindowSettings found = findWindowSettings(bin, user);
+        QCOMPARE(found.settingsFile, bin + QStringLiteral("/mfe-kodra.ini"));
+        QCOMPARE(found.libraryFolders, QStringList{bin});
+
+        QVERIFY(QDir().mkpath(packageLibraryFolder(bin)));
+        writeAll(bin + QStringLiteral("/mfe-kodra.ini"), "[DEFAULT]\r\nACESSO=DLL\r\n");
+        found = findWindowSettings(bin, user);
+        QCOMPARE(found.settingsFile, bin + QStringLiteral("/mfe-kodra.ini"));
+        QCOMPARE(found.libraryFolders.last(), packageLibraryFolder(bin));
+        QVERIFY(!QFileInfo::exists(user));  // nothing made, nothing copied
+
+        QVERIFY(QDir().mkpath(user));
+        writeAll(user + QStringLiteral("/mfe-kodra.ini"), "[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        QCOMPARE(findWindowSettings(bin, user).settingsFile, user + QStringLiteral("/mfe-kodra.ini"));
     }
 
     void libraryLookup() {

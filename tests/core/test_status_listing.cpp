@@ -110,6 +110,29 @@ private slots:
         QCOMPARE(listaStatusMFE(retorno), mfe);
     }
 
+    // The items a reader that is no listing gets (the command line's JSON): the label and the value
+    // the listing shows, a network configuration's document whole, a field past the labels nameless.
+    void itemsBehindTheListing() {
+        const QList<ItemStatus> itens = itensStatusMFE(resposta(QStringLiteral("mfe_completo")));
+        QCOMPARE(linhasStatus(itens), listaStatusMFE(resposta(QStringLiteral("mfe_completo"))));
+        const auto rede = std::find_if(itens.begin(), itens.end(), [](const ItemStatus& i) {
+            return i.rotulo == QStringLiteral("Configuração da rede 1");
+        });
+        QVERIFY(rede != itens.end() && rede->abaixo);
+        QVERIFY(valorCompleto(*rede).contains(QStringLiteral("<tipoInter>")));
+        QVERIFY(!valorCompleto(*rede).startsWith(QLatin1Char(' ')));
+
+        const QList<ItemStatus> sat = itensStatusSAT(QStringLiteral("1|10000|ok|||900004019"));
+        QCOMPARE(sat.size(), 1);
+        QCOMPARE(sat[0].rotulo, QStringLiteral("Número de Série"));
+        QCOMPARE(valorCompleto(sat[0]), QStringLiteral("900004019"));
+        QString longa = QStringLiteral("1|10000|ok||");
+        for (int i = 5; i <= 58; ++i) longa += QStringLiteral("|v%1").arg(i);
+        const ItemStatus ultimo = itensStatusSAT(longa).last();
+        QCOMPARE(ultimo.rotulo, QString());
+        QCOMPARE(ultimo.valor, QStringLiteral("v58"));
+    }
+
     void federativeUnits() {
         QCOMPARE(UFPorCodigo(23), QStringLiteral("CE"));
         QCOMPARE(UFPorCodigo(53), QStringLiteral("DF"));

@@ -11,10 +11,15 @@ fail() { echo "FALHA: $*" >&2; exit 1; }
 
 "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 
-for f in "$bindir/mfe-kodra" "$bindir/integrador-emulador" "$bindir/mfe-emulador" \
+for f in "$bindir/mfe-kodra" "$bindir/mfe-kodra-cli" "$bindir/integrador-emulador" "$bindir/mfe-emulador" \
          "$libdir/libmfe.so" share/applications/mfe-kodra.desktop \
-         share/icons/hicolor/scalable/apps/mfe-kodra.svg share/systemd/user/integrador-emulador.service \
-         share/doc/mfe-kodra/README.md share/doc/mfe-kodra/emulator/README.md; do
+         share/icons/hicolor/scalable/apps/mfe-kodra.svg share/icons/hicolor/48x48/apps/mfe-kodra.png \
+         share/systemd/user/integrador-emulador.service \
+         share/man/man1/mfe-kodra.1.gz share/man/man1/mfe-kodra-cli.1.gz \
+         share/man/man1/integrador-emulador.1.gz share/man/man1/mfe-emulador.1.gz \
+         share/doc/mfe-kodra/README.md share/doc/mfe-kodra/copyright share/doc/mfe-kodra/changelog.gz \
+         share/doc/mfe-kodra-emulador/README.md share/doc/mfe-kodra-emulador/copyright \
+         share/doc/mfe-kodra-emulador/changelog.gz; do
     [ -e "$prefix/$f" ] || fail "não instalado: $f"
 done
 [ "$(readlink "$prefix/$libdir/libmfe.so")" = libmfe.so.01.05.00 ] || fail "libmfe.so não aponta para a versão"
@@ -53,10 +58,23 @@ run || fail "segunda partida"
 cat "$work/run.log"
 grep -q "^mensagem:" "$work/run.log" && fail "mensagem na segunda partida"
 grep -qx "status: MFE em operação" "$work/run.log" || fail "sem \"MFE em operação\" na segunda partida"
-# Without the installed library, the failure names the folders where it was looked up.
+# The command line and the Integrador service read the settings the window wrote.
+cli() {
+    env -u DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+        MFE_EMULADOR_DB="$work/device.sqlite" ASAN_OPTIONS=detect_leaks=0 timeout 60 "$prefix/$bindir/$@"
+}
+cli mfe-kodra-cli consultar > "$work/cli.log" 2>&1 || { cat "$work/cli.log"; fail "mfe-kodra-cli consultar"; }
+grep -qx "MFE em operação" "$work/cli.log" || { cat "$work/cli.log"; fail "mfe-kodra-cli sem \"MFE em operação\""; }
+printf '[INTEGRADOR]\r\nDIRETORIO=%s\r\n' "$work/Integrador" >> "$user/mfe-kodra.ini"
+cli integrador-emulador --uma-vez > "$work/service.log" 2>&1 || { cat "$work/service.log"; fail "integrador-emulador"; }
+[ -d "$work/Integrador/Input" ] && [ -d "$work/Integrador/Output" ] \
+    || fail "o serviço não usa a pasta DIRETORIO do mfe-kodra.ini do usuário"
+
+# Without the installed library, the failure names the folders where it was looked up: beside the
+# program, the folder for a vendor's library, the package's folder.
 rm "$prefix/$libdir"/libmfe.so*
 run && fail "em operação sem a biblioteca"
 cat "$work/run.log"
-grep -qF "se a DLL \"libmfe.so\" está presente em \"$prefix/$bindir\" ou \"$prefix/$libdir\"." "$work/run.log" \
+grep -qF "se a DLL \"libmfe.so\" está presente em \"$prefix/$bindir\" ou \"/usr/local/lib/mfe-kodra\" ou \"$prefix/$libdir\"." "$work/run.log" \
     || fail "a mensagem não nomeia as pastas onde a biblioteca é procurada"
 echo "instalado e em operação"

@@ -1,0 +1,14 @@
+#include "cli/chamada.h"
+
+#include "cli/comandos.h"
+#include "cli/relato.h"
+#include "operations/direct_call.h"
+
+std::optional<Resposta> chama(Contexto& c, const DeviceRequest& pedido) {
+    if (!c.acesso.device) {
+        *c.ambiente.erros << comoTexto(c.acesso.erro) << '\n';
+        c.ambiente.erros->flush();
+        return std::nullopt;
+    }
+    return callDirect(*c.acesso.device, pedido);
+}

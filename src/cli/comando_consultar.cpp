@@ -1,0 +1,17 @@
+#include "cli/chamada.h"
+#include "cli/codigos_saida.h"
+#include "cli/comandos.h"
+#include "cli/comandos_dispositivo.h"
+#include "cli/relato.h"
+#include "operations/consulta_mfe.h"
+
+int executaConsultar(Contexto& c) {
+    const auto r = chama(c, consulta_mfe::pedido());
+    if (!r) return saida::kSemResposta;
+    const consulta_mfe::Resultado lido = consulta_mfe::le(*r, c.acesso.msgFalhaComunicacao);
+    Relato relato{*r, lido.mensagens, {}, {}};
+    relato.linhas << (lido.emOperacao ? QStringLiteral("MFE em operação") : QStringLiteral("MFE inoperante"));
+    relato.extra.insert(QStringLiteral("emOperacao"), lido.emOperacao);
+    escreveRelato(c, relato);
+    return saida::paraResposta(*r);
+}

@@ -1,0 +1,75 @@
+#include "cli/comandos.h"
+
+#include "cli/comandos_dispositivo.h"
+#include "operations/verificacao.h"
+
+namespace {
+
+QList<Comando> montaTabela() {
+    return {
+        {QStringLiteral("consultar"),
+         QString(),
+         QStringLiteral("O MFE está em operação? (não pede o código)"),
+         {},
+         0,
+         true,
+         executaConsultar},
+        {QStringLiteral("status"),
+         QStringLiteral("[--mfe]"),
+         QStringLiteral("Status operacional, no leiaute SAT ou no leiaute MFE."),
+         {QCommandLineOption(QStringLiteral("mfe"),
+                             QStringLiteral("Leiaute MFE (ConsultarStatusOperacionalMFE)."))},
+         0,
+         true,
+         executaStatus},
+        {QStringLiteral("log"),
+         QStringLiteral("[--superlog] [-o ARQUIVO]"),
+         QStringLiteral("O log do MFE, inteiro ou só o último bloco SuperLog."),
+         {QCommandLineOption(QStringLiteral("superlog"), QStringLiteral("Só o último bloco SuperLog.")),
+          QCommandLineOption({QStringLiteral("o"), QStringLiteral("saida")},
+                             QStringLiteral("Grava as linhas em ARQUIVO, como a página de log grava."),
+                             QStringLiteral("ARQUIVO"))},
+         0,
+         true,
+         executaLog},
+        {QStringLiteral("sessao"),
+         QStringLiteral("N"),
+         QStringLiteral("A resposta guardada da sessão N e o CF-e que ela traz."),
+         {},
+         1,
+         true,
+         executaSessao},
+        {QStringLiteral("verificar"),
+         QStringLiteral("[--dias-sem-transmissao N] [--pendentes N] [--dias-certificado N]"),
+         QStringLiteral("Verificação para monitoramento; a primeira linha é \"MFE OK - ...\"."),
+         {QCommandLineOption(
+              QStringLiteral("dias-sem-transmissao"),
+              QStringLiteral("WARNING se a última transmissão tem mais de N dias (padrão: %1).")
+                  .arg(verificacao::Limites{}.diasSemTransmissao),
+              QStringLiteral("N")),
+          QCommandLineOption(QStringLiteral("pendentes"),
+                             QStringLiteral("WARNING com mais de N CF-e pendentes de envio (padrão: %1).")
+                                 .arg(verificacao::Limites{}.pendentes),
+                             QStringLiteral("N")),
+          QCommandLineOption(QStringLiteral("dias-certificado"),
+                             QStringLiteral("WARNING se o certificado vence em até N dias (padrão: %1).")
+                                 .arg(verificacao::Limites{}.diasCertificado),
+                             QStringLiteral("N"))},
+         0,
+         true,
+         executaVerificar},
+    };
+}
+
+}  // namespace
+
+const QList<Comando>& tabelaDeComandos() {
+    static const QList<Comando> tabela = montaTabela();
+    return tabela;
+}
+
+const Comando* comandoPorNome(const QString& nome) {
+    for (const Comando& c : tabelaDeComandos())
+        if (c.nome == nome) return &c;
+    return nullptr;
+}

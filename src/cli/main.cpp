@@ -1,0 +1,25 @@
+// mfe-kodra-cli: the device's diagnostics from a terminal, a script or a monitoring system.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTextStream>
+#include <cstdio>
+
+#include "cli/ambiente.h"
+#include "cli/executa.h"
+#include "core/platform.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mfe-kodra-cli"));
+    QCoreApplication::setApplicationVersion(buildVersion());
+    QTextStream saida(stdout);
+    QTextStream erros(stderr);
+    Ambiente ambiente;
+    ambiente.pastaDoPrograma = QCoreApplication::applicationDirPath();
+    ambiente.variavel = [](const char* nome) { return qEnvironmentVariable(nome); };
+    ambiente.leOculto = [](const QString& prompt) { return platform::readHiddenLine(prompt); };
+    ambiente.agora = [] { return QDateTime::currentDateTime(); };
+    ambiente.saida = &saida;
+    ambiente.erros = &erros;
+    return executaCli(QCoreApplication::arguments(), ambiente);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include "core/resposta.h"
+
+struct Contexto;
+
+// What a command says about one device answer, as text or as one JSON object.
+struct Relato {
+    Resposta resposta;
+    QStringList mensagens;  // the program's own messages for the answer (a failure, a refusal)
+    QStringList linhas;     // the command's text: a listing, the log
+    QJsonObject extra;      // the command's own JSON keys beside the common ones
+};
+
+// Text: the lines, the messages, then the device's code and message (without a code: what came
+// in its place, or the access mode's failure message when nothing came). JSON: sessao (the session
+// number of the call), codigo (the five-digit code, null without one), mensagem (the program's
+// messages, or the device's own text), campos (every field, in order) and the extra keys.
+void escreveRelato(Contexto& c, const Relato& relato);
+
+// A message as a terminal shows it: the device texts' "\n\r" line breaks become plain ones.
+QString comoTexto(const QString& mensagem);

@@ -1,0 +1,136 @@
+#include "operations/verificacao.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/status_listing.h"
+
+namespace verificacao {
+
+namespace {
+
+// Fields of the operational status (MFE layout).
+constexpr int kUltimaTransmissao = 23;      // AAAAMMDDhhmmss; all zeros: nothing sent yet
+constexpr int kVencimentoCertificado = 26;  // AAAAMMDD
+constexpr int kEstadoOperacao = 27;         // 0 unblocked, 1 to 4 blocked, 10 violated
+constexpr int kPendentes = 57;
+
+class Achados {
+public:
+    void add(Estado estado, const QString& motivo) { m_achados.append({estado, motivo}); }
+    Resultado resultado() const {
+        Resultado r;
+        auto ordenados = m_achados;
+        std::stable_sort(ordenados.begin(), ordenados.end(),
+                         [](const auto& a, const auto& b) { return int(a.first) > int(b.first); });
+        for (const auto& [estado, motivo] : ordenados) {
+            r.estado = std::max(r.estado, estado);
+            r.motivos << motivo;
+        }
+        return r;
+    }
+
+private:
+    QList<std::pair<Estado, QString>> m_achados;
+};
+
+void estadoOperacao(Achados& a, const Resposta& status) {
+    const auto estado = status.inteiro(kEstadoOperacao);
+    if (!estado) {
+        a.add(Estado::UNKNOWN, QStringLiteral("estado de operação ilegível"));
+        return;
+    }
+    if (*estado == 0) return;
+    if (*estado == 10) {
+        a.add(Estado::CRITICAL, QStringLiteral("MFE violado"));
+    } else if (*estado > 0 && *estado < int(EstadosBloqueio.size())) {
+        a.add(Estado::CRITICAL,
+              QStringLiteral("MFE bloqueado (%1)").arg(QString::fromLatin1(EstadosBloqueio[*estado])));
+    } else {
+        a.add(Estado::CRITICAL, QStringLiteral("MFE fora de operação (estado %1)").arg(*estado));
+    }
+}
+
+void ultimaTransmissao(Achados& a, const Resposta& status, const Limites& limites, const QDateTime& agora) {
+    const QString campo = status.campo(kUltimaTransmissao).value_or(QString()).trimmed();
+    if (!campo.isEmpty() && campo.count(QLatin1Char('0')) == campo.size()) return;  // nothing sent yet
+    const QDateTime quando = QDateTime::fromString(campo, QStringLiteral("yyyyMMddHHmmss"));
+    if (!quando.isValid()) {
+        a.add(Estado::UNKNOWN, QStringLiteral("horário da última transmissão ilegível"));
+        return;
+    }
+    const qint64 dias = quando.secsTo(agora) / 86400;
+    if (quando.secsTo(agora) > qint64(limites.diasSemTransmissao) * 86400)
+        a.add(Estado::WARNING, QStringLiteral("última transmissão há %1 dias").arg(dias));
+}
+
+void pendentes(Achados& a, const Resposta& status, const Limites& limites) {
+    const auto n = status.inteiro(kPendentes);
+    if (!n) {
+        a.add(Estado::UNKNOWN, QStringLiteral("quantidade de CF-e pendentes ilegível"));
+        return;
+    }
+    if (*n > limites.pendentes) a.add(Estado::WARNING, QStringLiteral("%1 CF-e pendentes de envio").arg(*n));
+}
+
+void certificado(Achados& a, const Resposta& status, const Limites& limites, const QDateTime& agora) {
+    const QString campo = status.campo(kVencimentoCertificado).value_or(QString()).trimmed();
+    const QDate vencimento = QDate::fromString(campo, QStringLiteral("yyyyMMdd"));
+    if (!vencimento.isValid()) {
+        a.add(Estado::UNKNOWN, QStringLiteral("vencimento do certificado ilegível"));
+        return;
+    }
+    const qint64 dias = agora.date().daysTo(vencimento);
+    if (dias < 0)
+        a.add(Estado::WARNING, QStringLiteral("certificado vencido em %1")
+                                   .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+    else if (dias <= limites.diasCertificado)
+        a.add(Estado::WARNING, QStringLiteral("certificado vence em %1 dias").arg(dias));
+}
+
+}  // namespace
+
+DeviceRequest pedido(const QString& codigo) {
+    return mfe::consultarStatusOperacionalMFE(codigo);
+}
+
+Resultado avalia(const Resposta& status, const Limites& limites, const QDateTime& agora) {
+    Achados a;
+    const auto codigo = status.codigo();
+    if (!codigo || isCodigoOcupado(*codigo)) {
+        a.add(Estado::CRITICAL, QStringLiteral("sem comunicação com o MFE"));
+    } else if (*codigo == QLatin1String("10001")) {
+        // The status cannot be read: nothing is known of the device beyond that it answers.
+        a.add(Estado::UNKNOWN, QStringLiteral("código de ativação recusado pelo MFE"));
+    } else if (*codigo != QLatin1String("10000")) {
+        a.add(Estado::CRITICAL, QStringLiteral("MFE fora de operação (%1)").arg(*codigo));
+    } else {
+        estadoOperacao(a, status);
+        ultimaTransmissao(a, status, limites, agora);
+        pendentes(a, status, limites);
+        certificado(a, status, limites, agora);
+    }
+    return a.resultado();
+}
+
+QString nome(Estado estado) {
+    switch (estado) {
+        case Estado::OK:
+            return QStringLiteral("OK");
+        case Estado::WARNING:
+            return QStringLiteral("WARNING");
+        case Estado::CRITICAL:
+            return QStringLiteral("CRITICAL");
+        case Estado::UNKNOWN:
+            break;
+    }
+    return QStringLiteral("UNKNOWN");
+}
+
+QString resumo(const Resultado& resultado) {
+    const QString motivos = resultado.motivos.isEmpty() ? QStringLiteral("em operação")
+                                                        : resultado.motivos.join(QStringLiteral("; "));
+    return QStringLiteral("MFE ") + nome(resultado.estado) + QStringLiteral(" - ") + motivos;
+}
+
+}  // namespace verificacao

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "core/resposta.h"
+#include "device/device_request.h"
+
+// One health check of the device for monitoring, from its operational status in the MFE layout
+// (which adds the pending CF-e count to the SAT layout's fields): the worst finding decides.
+namespace verificacao {
+
+// Ordered by weight: a finding of a heavier state wins.
+enum class Estado { OK, UNKNOWN, WARNING, CRITICAL };
+
+struct Limites {
+    int diasSemTransmissao = 3;  // WARNING when the last transmission is older than this
+    int pendentes = 20;          // WARNING when more CF-e than this wait to be sent
+    int diasCertificado = 30;    // WARNING when the certificate expires within this many days
+};
+
+struct Resultado {
+    Estado estado = Estado::OK;
+    QStringList motivos;  // one per finding, heaviest first; empty when all is well
+};
+
+DeviceRequest pedido(const QString& codigo);
+// agora: the present moment, as the device's clock would show it (the fields are its local times).
+Resultado avalia(const Resposta& status, const Limites& limites, const QDateTime& agora);
+
+// "OK", "WARNING", "CRITICAL", "UNKNOWN".
+QString nome(Estado estado);
+// The one-line summary monitoring systems show: "MFE OK - em operação", "MFE WARNING - ...".
+QString resumo(const Resultado& resultado);
+
+}  // namespace verificacao

@@ -1,0 +1,270 @@
+// The command line in the test's process: its usage, the activation code's sources, the exit
+// statuses and the JSON of each command, against recorded answers.
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+
+#include "cli_fixture.h"
+#include "core/memo_file.h"
+#include "core/platform.h"
+#include "support/file_bytes.h"
+
+namespace {
+
+const QString kCodigo = QStringLiteral("segredo-1234");
+
+// A successful MFE-layout status answer with the session the call carried.
+QByteArray statusMfe() {
+    QStringList f(58, QStringLiteral("0"));
+    f[1] = QStringLiteral("10000");
+    f[2] = QStringLiteral("Resposta com Sucesso");
+    f[3] = f[4] = QString();
+    f[5] = QStringLiteral("900004019");
+    f[23] = QStringLiteral("20261212100000");
+    f[25] = QStringLiteral("20250101");
+    f[26] = QStringLiteral("20301231");
+    f.removeFirst();
+    return f.join(QLatin1Char('|')).toUtf8() + '|';
+}
+
+}  // namespace
+
+class TestCliLinha : public QObject {
+    Q_OBJECT
+private slots:
+    void usoErrado_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem comando") << QStringList{} << "Informe um comando";
+        QTest::newRow("comando desconhecido") << QStringList{"ativar"} << "Comando desconhecido: ativar";
+        QTest::newRow("opção desconhecida")
+            << QStringList{"status", "--codigo", "x"} << "Opção desconhecida: codigo";
+        QTest::newRow("opção de outro comando")
+            << QStringList{"status", "--superlog"} << "A opção --superlog não vale para o comando status.";
+        QTest::newRow("falta a sessão") << QStringList{"sessao"} << "Uso: mfe-kodra-cli sessao N";
+        QTest::newRow("argumento a mais") << QStringList{"consultar", "x"} << "Uso: mfe-kodra-cli consultar";
+        QTest::newRow("sessão não numérica") << QStringList{"sessao", "doze"} << "número da sessão";
+        QTest::newRow("dois modos") << QStringList{"consultar", "--dll", "--integrador"}
+                                    << "--dll ou --integrador";
+        QTest::newRow("limite negativo")
+            << QStringList{"verificar", "--pendentes", "-1"} << "números inteiros";
+    }
+    void usoErrado() {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, mensagem);
+        CliFixture fx;
+        QCOMPARE(fx.run(argumentos), 64);
+        QVERIFY2(fx.erros.contains(mensagem), qPrintable(fx.erros));
+        QCOMPARE(fx.device->count(), 0);
+    }
+
+    void ajudaEVersao() {
+        CliFixture fx;
+        QCOMPARE(fx.run({"--help"}), 0);
+        for (const char* comando :
+             {"consultar", "status [--mfe]", "log [--superlog] [-o ARQUIVO]", "sessao N", "verificar"})
+            QVERIFY2(fx.saida.contains(QLatin1String(comando)), comando);
+        QVERIFY(fx.saida.contains(QStringLiteral("(padrão: 3)")));
+        QCOMPARE(fx.run({"--version"}), 0);
+        QVERIFY(fx.saida.startsWith(QStringLiteral("mfe-kodra-cli ")));
+        QCOMPARE(fx.device->count(), 0);
+    }
+
+    // The code's sources, in their order; it never shows in the output.
+    void fontesDoCodigo() {
+        CliFixture fx;
+        const QString arquivo = fx.pasta.filePath(QStringLiteral("codigo"));
+        writeAll(arquivo, (kCodigo + QStringLiteral("\r\nresto\n")).toUtf8());
+        QVERIFY(QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        fx.variaveis.insert(QStringLiteral("MFE_CODIGO_ATIVACAO"), QStringLiteral("do-ambiente-1"));
+        fx.terminal = QStringLiteral("do-terminal-1");
+
+        fx.device->answerWithSession("10001|Codigo de ativacao invalido||");
+        QCOMPARE(fx.run({"status", "--codigo-arquivo", arquivo}), 1);
+        QCOMPARE(fx.device->last().text(0), kCodigo);
+
+        fx.device->answerWithSession("10001|Codigo de ativacao invalido||");
+        QCOMPARE(fx.run({"status"}), 1);
+        QCOMPARE(fx.device->last().text(0), QStringLiteral("do-ambiente-1"));
+
+        fx.variaveis.clear();
+        fx.device->answerWithSession("10001|Codigo de ativacao invalido||");
+        QCOMPARE(fx.run({"status", "--json"}), 1);
+        QCOMPARE(fx.device->last().text(0), QStringLiteral("do-terminal-1"));
+        QCOMPARE(fx.perguntas, 1);
+        for (const QString& texto : {fx.saida, fx.erros})
+            QVERIFY(!texto.contains(QStringLiteral("do-terminal")));
+        QCOMPARE(fx.json().value(QStringLiteral("mensagem")).toString(),
+                 QStringLiteral("Código de Ativação inválido"));
+        QVERIFY(fx.device->problems().isEmpty());
+    }
+
+    void codigoRecusadoAntesDeChamar_data() {
+        QTest::addColumn<bool>("abertoAOutros");
+        QTest::addColumn<QString>("terminal");
+        QTest::addColumn<QString>("mensagem");
+#ifdef Q_OS_UNIX
+        QTest::newRow("arquivo legível por outros")
+            << true << QString() << "pode ser lido por outros usuários";
+#endif
+        QTest::newRow("código curto") << false << "1234567"
+                                      << "no mínimo 8 caracteres";
+        QTest::newRow("nada digitado") << false << QString() << "Informe o código de ativação";
+    }
+    void codigoRecusadoAntesDeChamar() {
+        QFETCH(bool, abertoAOutros);
+        QFETCH(QString, terminal);
+        QFETCH(QString, mensagem);
+        CliFixture fx;
+        QStringList argumentos{"log"};
+        if (abertoAOutros) {
+            const QString arquivo = fx.pasta.filePath(QStringLiteral("codigo"));
+            writeAll(arquivo, kCodigo.toUtf8());
+            QVERIFY(QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            argumentos << "--codigo-arquivo" << arquivo;
+        }
+        if (!terminal.isEmpty()) fx.terminal = terminal;
+        QCOMPARE(fx.run(argumentos), 64);
+        QVERIFY2(fx.erros.contains(mensagem), qPrintable(fx.erros));
+        QCOMPARE(fx.device->count(), 0);
+    }
+
+    // Success, refusal, busy, a response without a code and none at all.
+    void codigosDeSaida_data() {
+        QTest::addColumn<QByteArray>("resposta");  // after the session
+        QTest::addColumn<int>("saida");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("sucesso") << QByteArray("08000|SAT em operacao||") << 0 << "08000";
+        QTest::newRow("recusa") << QByteArray("08099|Erro desconhecido||") << 1 << "08099";
+        QTest::newRow("ocupado") << QByteArray("08098|SAT em processamento. Tente novamente.||") << 2
+                                 << "08098";
+        QTest::newRow("sem código") << QByteArray() << 2 << QString();
+    }
+    void codigosDeSaida() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(int, saida);
+        QFETCH(QString, codigo);
+        CliFixture fx;
+        if (resposta.isEmpty())
+            fx.device->answer(QByteArray("Funcao nao encontrada"));
+        else
+            fx.device->answerWithSession(resposta);
+        QCOMPARE(fx.run({"consultar", "--json"}), saida);
+        const QJsonObject o = fx.json();
+        QCOMPARE(o.value(QStringLiteral("sessao")).toInt(), fx.device->last().numeroSessao);
+        QCOMPARE(o.value(QStringLiteral("codigo")).toString(), codigo);
+        QCOMPARE(o.value(QStringLiteral("codigo")).isNull(), codigo.isEmpty());
+        QCOMPARE(o.value(QStringLiteral("emOperacao")).toBool(), saida == 0);
+        QVERIFY(o.value(QStringLiteral("campos")).isArray());
+        QVERIFY(!o.value(QStringLiteral("mensagem")).toString().isEmpty());
+        QVERIFY(fx.device->problems().isEmpty());
+    }
+
+    // The window's settings file beside the program chooses the mode; --dll and --integrador win for
+    // one run. The mode shows in what a missing answer says.
+    void modoDasConfiguracoes() {
+        CliFixture fx;
+        const QByteArray ocupado = "08098|SAT em processamento. Tente novamente.||";
+        writeAll(fx.pasta.filePath(QStringLiteral("mfe-kodra.ini")), "[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        fx.device->answerWithSession(ocupado);
+        QCOMPARE(fx.run({"consultar"}), 2);
+        QVERIFY2(fx.saida.contains(QStringLiteral("se o Integrador está em execução")), qPrintable(fx.saida));
+        fx.device->answerWithSession(ocupado);
+        QCOMPARE(fx.run({"consultar", "--dll"}), 2);
+        QVERIFY2(fx.saida.contains(QStringLiteral("se a DLL")), qPrintable(fx.saida));
+
+        // No mode chosen and no library beside the program: nothing is called.
+        fx.comDispositivo = false;
+        writeAll(fx.pasta.filePath(QStringLiteral("mfe-kodra.ini")), "[DEFAULT]\r\n");
+        QCOMPARE(fx.run({"consultar"}), 2);
+        QVERIFY(fx.erros.contains(QStringLiteral("O modo de acesso ainda não foi selecionado.")));
+        QCOMPARE(fx.run({"consultar", "--dll"}), 2);
+        QVERIFY(fx.erros.contains(
+            QStringLiteral("se a DLL \"%1\" está presente").arg(platform::driverLibraryFileName())));
+        QCOMPARE(fx.device->count(), 2);
+    }
+
+    void statusComoObjeto() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        fx.device->answerWithSession(statusMfe());
+        QCOMPARE(fx.run({"status", "--mfe", "--json"}), 0);
+        QCOMPARE(fx.device->last().function, MfeFunction::ConsultarStatusOperacionalMFE);
+        const QJsonObject o = fx.json();
+        const QJsonObject status = o.value(QStringLiteral("status")).toObject();
+        QCOMPARE(status.value(QStringLiteral("Número de Série")).toString(), QStringLiteral("900004019"));
+        QCOMPARE(status.value(QStringLiteral("Data do vecto do Cert.")).toString(),
+                 QStringLiteral("31/12/2030"));
+        QCOMPARE(o.value(QStringLiteral("campos")).toArray().at(5).toString(), QStringLiteral("900004019"));
+
+        // The text is the page's listing, with its accents.
+        fx.device->answerWithSession(statusMfe());
+        QCOMPARE(fx.run({"status", "--mfe"}), 0);
+        QVERIFY(fx.saida.contains(QStringLiteral(" Número de Série ............ 900004019\n")));
+    }
+
+    void logGravadoComoAPagina() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        const QByteArray log = "20261213100000|linha um\n20261213100001|linha dois\n";
+        fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
+        const QString arquivo = fx.pasta.filePath(QStringLiteral("log.txt"));
+        QCOMPARE(fx.run({"log", "-o", arquivo, "--json"}), 0);
+        const QStringList linhas = fx.json().value(QStringLiteral("linhas")).toVariant().toStringList();
+        QVERIFY(!linhas.isEmpty());
+        QCOMPARE(readAll(arquivo), bytesDoMemo(linhas));
+        QVERIFY(fx.erros.contains(QStringLiteral("salvo com sucesso")));
+
+        fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
+        QCOMPARE(fx.run({"log", "-o", fx.pasta.filePath(QStringLiteral("nao/existe/log.txt"))}), 74);
+        QVERIFY(fx.erros.contains(QStringLiteral("Erro ao tentar salvar o arquivo: ")));
+    }
+
+    void sessaoComDocumento() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        const QByteArray chave = "CFe35261211111111111111591234567890001234567890";
+        fx.device->answer("000123|06000|0000|Emitido com sucesso|||" + QByteArray("<CFe>á</CFe>").toBase64() +
+                          "|20261213|" + chave);
+        QCOMPARE(fx.run({"sessao", "123", "--json"}), 0);
+        QCOMPARE(fx.device->last().integer(1), 123);
+        const QJsonObject o = fx.json();
+        QCOMPARE(o.value(QStringLiteral("codigo")).toString(), QStringLiteral("06000"));
+        QCOMPARE(o.value(QStringLiteral("documento")).toString(), QStringLiteral("<CFe>á</CFe>"));
+        QCOMPARE(o.value(QStringLiteral("chave")).toString(), QString::fromLatin1(chave));
+
+        fx.device->answerWithSession("11003|Sessao nao existe||");
+        QCOMPARE(fx.run({"sessao", "124"}), 1);
+        QVERIFY(fx.saida.contains(QStringLiteral("11003 - Sessao nao existe")));
+    }
+
+    // The monitoring form: its first line and its status, and the JSON's state and reasons.
+    void verificar() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        fx.device->answerWithSession(statusMfe());
+        QCOMPARE(fx.run({"verificar"}), 0);
+        QCOMPARE(fx.saida, QStringLiteral("MFE OK - em operação\n"));
+
+        fx.device->answerWithSession(statusMfe());
+        QCOMPARE(fx.run({"verificar", "--dias-certificado", "2000", "--json"}), 1);
+        QCOMPARE(fx.json().value(QStringLiteral("estado")).toString(), QStringLiteral("WARNING"));
+        QCOMPARE(fx.json().value(QStringLiteral("motivos")).toArray().size(), 1);
+
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        QCOMPARE(fx.run({"verificar"}), 2);
+        QVERIFY(fx.saida.startsWith(QStringLiteral("MFE CRITICAL - ")));
+
+        fx.terminal.reset();
+        QCOMPARE(fx.run({"verificar"}), 3);
+        QVERIFY(fx.saida.startsWith(QStringLiteral("MFE UNKNOWN - ")));
+        QCOMPARE(fx.run({"verificar", "--json"}), 3);
+        QCOMPARE(fx.json().value(QStringLiteral("estado")).toString(), QStringLiteral("UNKNOWN"));
+        QVERIFY(fx.json().value(QStringLiteral("codigo")).isNull());
+        QVERIFY(fx.device->problems().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliLinha)
+#include "test_cli_linha.moc"

@@ -1,0 +1,105 @@
+// The health check: which state each finding of the operational status gives, and the worst wins.
+#include <QTest>
+
+#include "operations/verificacao.h"
+
+namespace {
+
+// An MFE-layout status answer with the fields the check reads set; the others hold plain values.
+QString status(const QString& ultimaTransmissao, const QString& vencimento, const QString& estado,
+               const QString& pendentes) {
+    QStringList f(58, QStringLiteral("x"));
+    f[0] = QStringLiteral("123456");
+    f[1] = QStringLiteral("10000");
+    f[2] = QStringLiteral("Resposta com Sucesso");
+    f[3] = f[4] = QString();
+    f[23] = ultimaTransmissao;
+    f[26] = vencimento;
+    f[27] = estado;
+    f[57] = pendentes;
+    return f.join(QLatin1Char('|')) + QLatin1Char('|');
+}
+
+const QDateTime kAgora(QDate(2026, 6, 15), QTime(12, 0));
+
+}  // namespace
+
+class TestVerificacao : public QObject {
+    Q_OBJECT
+private slots:
+    void estados_data() {
+        QTest::addColumn<QString>("retorno");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QStringList>("motivos");
+        using E = verificacao::Estado;
+        const QString ok = status("20260614120000", "20300101", "0", "0");
+        QTest::newRow("em ordem") << ok << int(E::OK) << QStringList{};
+        QTest::newRow("nunca transmitiu, nada pendente")
+            << status("00000000000000", "20300101", "0", "0") << int(E::OK) << QStringList{};
+        // Three days is the limit: exactly three days ago is still fine, a second more is not.
+        QTest::newRow("transmissão no limite")
+            << status("20260612120000", "20300101", "0", "0") << int(E::OK) << QStringList{};
+        QTest::newRow("transmissão antiga")
+            << status("20260601120000", "20300101", "0", "0") << int(E::WARNING)
+            << QStringList{"última transmissão há 14 dias"};
+        QTest::newRow("pendentes no limite")
+            << status("20260614120000", "20300101", "0", "20") << int(E::OK) << QStringList{};
+        QTest::newRow("pendentes demais") << status("20260614120000", "20300101", "0", "21")
+                                          << int(E::WARNING) << QStringList{"21 CF-e pendentes de envio"};
+        QTest::newRow("certificado a vencer")
+            << status("20260614120000", "20260715", "0", "0") << int(E::WARNING)
+            << QStringList{"certificado vence em 30 dias"};
+        QTest::newRow("certificado vencido")
+            << status("20260614120000", "20260610", "0", "0") << int(E::WARNING)
+            << QStringList{"certificado vencido em 10/06/2026"};
+        QTest::newRow("bloqueado") << status("20260614120000", "20300101", "1", "0") << int(E::CRITICAL)
+                                   << QStringList{"MFE bloqueado (BLOQUEIO SEFAZ)"};
+        QTest::newRow("violado") << status("20260614120000", "20300101", "10", "0") << int(E::CRITICAL)
+                                 << QStringList{"MFE violado"};
+        // The heaviest finding decides and comes first.
+        QTest::newRow("bloqueado e pendentes")
+            << status("20260614120000", "20300101", "2", "99") << int(E::CRITICAL)
+            << QStringList{"MFE bloqueado (BLOQUEIO CONTRIBUINTE)", "99 CF-e pendentes de envio"};
+        QTest::newRow("campos ilegíveis") << status("ontem", "20300101", "0", "0") << int(E::UNKNOWN)
+                                          << QStringList{"horário da última transmissão ilegível"};
+        QTest::newRow("leiaute SAT, sem pendentes")
+            << QStringLiteral(
+                   "1|10000|ok|||a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|20260614120000|x|y|20300101|0")
+            << int(E::UNKNOWN) << QStringList{"quantidade de CF-e pendentes ilegível"};
+        QTest::newRow("ocupado") << QStringLiteral("123456|10098|SAT em processamento||") << int(E::CRITICAL)
+                                 << QStringList{"sem comunicação com o MFE"};
+        QTest::newRow("sem resposta")
+            << QString() << int(E::CRITICAL) << QStringList{"sem comunicação com o MFE"};
+        QTest::newRow("código recusado")
+            << QStringLiteral("123456|10001|Codigo invalido||") << int(E::UNKNOWN)
+            << QStringList{"código de ativação recusado pelo MFE"};
+        QTest::newRow("erro do MFE") << QStringLiteral("123456|10099|Erro||") << int(E::CRITICAL)
+                                     << QStringList{"MFE fora de operação (10099)"};
+    }
+    void estados() {
+        QFETCH(QString, retorno);
+        QFETCH(int, estado);
+        QFETCH(QStringList, motivos);
+        const verificacao::Resultado r =
+            verificacao::avalia(Resposta(retorno), verificacao::Limites{}, kAgora);
+        QCOMPARE(int(r.estado), estado);
+        QCOMPARE(r.motivos, motivos);
+    }
+
+    void limitesDados() {
+        const Resposta r(status("20260610120000", "20260701", "0", "5"));
+        QCOMPARE(verificacao::avalia(r, {5, 5, 15}, kAgora).estado, verificacao::Estado::OK);
+        QCOMPARE(verificacao::avalia(r, {4, 4, 16}, kAgora).motivos,
+                 (QStringList{"última transmissão há 5 dias", "5 CF-e pendentes de envio",
+                              "certificado vence em 16 dias"}));
+    }
+
+    void resumo() {
+        QCOMPARE(verificacao::resumo({}), QStringLiteral("MFE OK - em operação"));
+        QCOMPARE(verificacao::resumo({verificacao::Estado::WARNING, {"a", "b"}}),
+                 QStringLiteral("MFE WARNING - a; b"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVerificacao)
+#include "test_verificacao.moc"
