@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "device/call_journal.h"
 #include "pages/page_table.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installToolkitTranslation(app);
+    setJournalPath(defaultJournalPath());
     QStringList arguments = QCoreApplication::arguments();
     const QString programFile = QCoreApplication::applicationFilePath();
     arguments.removeFirst();

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <optional>
 
+#include "core/remove_escapes.h"
 #include "device/clock.h"
 #include "device/device_access.h"
-#include "core/remove_escapes.h"
 
 // Device access through the Integrador service: each call writes a request file into
 // <root>/Input and waits for the service's answer in <root>/Output.
@@ -20,6 +20,7 @@ public:
     // the method when no answer came in time, or the two-line message at once when the request
     // cannot be written. Runs a local event loop in the calling thread (any thread).
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
+    QString accessMode() const override { return QStringLiteral("INTEGRADOR"); }
 
     // Replaces every method's wait time (tests); nullopt restores the methods' own.
     void setWaitOverride(std::optional<std::chrono::milliseconds> wait) { waitOverride_ = wait; }
