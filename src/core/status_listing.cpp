@@ -156,8 +156,8 @@ QString formata(Formato formato, const QString& campo) {
 }
 
 // A field past the last label: its text alone.
-QString linhaSemRotulo(const QString& campo) {
-    return QLatin1Char(' ') + texto(campo);
+CampoStatus semRotulo(const QString& campo) {
+    return {{}, texto(campo)};
 }
 
 // The fields of the answer, split at every "|"; a separator that ends the answer closes its last
@@ -181,33 +181,34 @@ QString unidadeFederativa(const QString& campo) {
     return sigla + QStringLiteral(" (") + texto(campo.trimmed()) + QLatin1Char(')');
 }
 
-// A network configuration: its line with no value, a blank line, then the document indented. A text
-// that is no XML document is shown as it came.
-void configuracaoDeRede(QStringList& linhas, int campo, const QString& valor) {
+// A network configuration: its label with the document indented under it. A text that is no XML
+// document is shown as it came.
+void configuracaoDeRede(QList<CampoStatus>& out, int campo, const QString& valor) {
     if (valor == QLatin1String("NA")) return;
-    linhas << linhaStatus(rotulo(campo), {}) << QStringLiteral(" ");
+    CampoStatus c(rotulo(campo), {});
+    c.emBloco = true;
     const QString documento = RemoveEscapes(valor);
     const auto formatado = FormatXMLString(documento);
     if (!formatado) {
-        if (!documento.isEmpty()) linhas << documento;
-        return;
+        if (!documento.isEmpty()) c.bloco << documento;
+    } else {
+        c.bloco = formatado->split(QStringLiteral("\r\n"));
+        if (!c.bloco.isEmpty() && c.bloco.last().isEmpty()) c.bloco.removeLast();
     }
-    QStringList xml = formatado->split(QStringLiteral("\r\n"));
-    if (!xml.isEmpty() && xml.last().isEmpty()) xml.removeLast();
-    linhas << xml;
+    out << c;
 }
 
 bool soZeros(const QString& campo) {
     return campo == QLatin1String("00000000000000");
 }
 
-// Adds the MFE layout's line or lines for one field.
-void linhaMFE(QStringList& linhas, int campo, const QString& valor) {
+// Adds the MFE layout's field, unless the layout leaves it out.
+void campoMFE(QList<CampoStatus>& out, int campo, const QString& valor) {
     if (campo > kUltimoRotulado) {
-        linhas << linhaSemRotulo(valor);
+        out << semRotulo(valor);
         return;
     }
-    auto linha = [&](const QString& mostrado) { linhas << linhaStatus(rotulo(campo), mostrado); };
+    auto linha = [&](const QString& mostrado) { out << CampoStatus{rotulo(campo), mostrado}; };
     switch (campo) {
         case 17:
         case 23:
@@ -238,7 +239,7 @@ void linhaMFE(QStringList& linhas, int campo, const QString& valor) {
         case 34:
         case 35:
         case 36:
-            return configuracaoDeRede(linhas, campo, valor);
+            return configuracaoDeRede(out, campo, valor);
         case 41:
         case 42:
             if (valor.isEmpty()) return;
@@ -256,24 +257,51 @@ void linhaMFE(QStringList& linhas, int campo, const QString& valor) {
     }
 }
 
-}  // namespace
-
-QStringList listaStatusSAT(const QString& retorno) {
-    const QStringList valores = campos(retorno);
+QStringList linhasDosCampos(const QList<CampoStatus>& lista) {
     QStringList linhas{QStringLiteral(" ")};
-    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) {
-        const QString& valor = valores[campo];
-        if (campo > kUltimoRotulado)
-            linhas << linhaSemRotulo(valor);
+    for (const CampoStatus& c : lista) {
+        if (c.emBloco)
+            linhas << linhaStatus(c.rotulo, {}) << QStringLiteral(" ") << c.bloco;
+        else if (c.rotulo.isEmpty())
+            linhas << QLatin1Char(' ') + c.valor;
         else
-            linhas << linhaStatus(rotulo(campo), formata(formatoSAT(campo), valor));
+            linhas << linhaStatus(c.rotulo, c.valor);
     }
     return linhas;
 }
 
-QStringList listaStatusMFE(const QString& retorno) {
+}  // namespace
+
+QList<CampoStatus> camposStatusSAT(const QString& retorno) {
     const QStringList valores = campos(retorno);
-    QStringList linhas{QStringLiteral(" ")};
-    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) linhaMFE(linhas, campo, valores[campo]);
-    return linhas;
+    QList<CampoStatus> out;
+    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) {
+        const QString& valor = valores[campo];
+        if (campo > kUltimoRotulado)
+            out << semRotulo(valor);
+        else
+            out << CampoStatus{rotulo(campo), formata(formatoSAT(campo), valor)};
+    }
+    return out;
+}
+
+QList<CampoStatus> camposStatusMFE(const QString& retorno) {
+    const QStringList valores = campos(retorno);
+    QList<CampoStatus> out;
+    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) campoMFE(out, campo, valores[campo]);
+    return out;
+}
+
+QString valorStatus(const QList<CampoStatus>& lista, const QString& rotulo) {
+    for (const CampoStatus& c : lista)
+        if (c.rotulo == rotulo) return c.valor;
+    return {};
+}
+
+QStringList listaStatusSAT(const QString& retorno) {
+    return linhasDosCampos(camposStatusSAT(retorno));
+}
+
+QStringList listaStatusMFE(const QString& retorno) {
+    return linhasDosCampos(camposStatusMFE(retorno));
 }

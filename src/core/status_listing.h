@@ -19,6 +19,26 @@ QString UFPorCodigo(int codigo);
 // One status line: " " + label + " " + full stops to column 29 + " " + value.
 QString linhaStatus(const QString& rotulo, const QString& valor);
 
+// One status field as the listings show it: its label and its value in words. A field past the last
+// label has no label. A network configuration (MFE layout) shows its document under its label, one
+// line per entry of bloco, instead of a value.
+struct CampoStatus {
+    CampoStatus() = default;
+    CampoStatus(QString r, QString v) : rotulo(std::move(r)), valor(std::move(v)) {}
+    QString rotulo;
+    QString valor;
+    bool emBloco = false;
+    QStringList bloco;
+    bool operator==(const CampoStatus&) const = default;
+};
+
+// The fields of a successful answer in either layout, in the order the listings show them; the
+// listings below are these fields as lines.
+QList<CampoStatus> camposStatusSAT(const QString& retorno);
+QList<CampoStatus> camposStatusMFE(const QString& retorno);
+// The value of the field with this label; empty when the answer has none.
+QString valorStatus(const QList<CampoStatus>& campos, const QString& rotulo);
+
 // The listing of a successful answer to ConsultarStatusOperacional, a leading line holding a single
 // blank included. Every field from 5 on gets its line; a field the tables cannot read (a block
 // state that is no number or has no name, a field past the last label) shows its own text.
