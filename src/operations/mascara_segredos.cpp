@@ -78,17 +78,20 @@ std::optional<QString> documento(const QByteArray& xml) {
 }
 
 QString texto(const QString& entrada, const QStringList& conhecidos) {
-    // <name ...>content</name>, with the brackets plain or escaped; the name holds a secret part.
+    // <name ...>content, with the brackets plain or escaped, where the name holds a secret part: the
+    // content up to the next tag (or one CDATA section, to its end) is masked, closed or not. A text
+    // full of opening tags costs time in proportion to its length: each match stops at a bracket.
     static const QRegularExpression kElemento(
-        QStringLiteral("(<|&lt;)([\\w:.-]*(?:%1)[\\w:.-]*)(\\s[^<>]*?)?(>|&gt;)(.*?)(<|&lt;)/\\2\\s*(>|&gt;)")
+        QStringLiteral("(<|&lt;)([\\w:.-]*(?:%1)[\\w:.-]*)(\\s[^<>]*?)?(>|&gt;)"
+                       "((?:[^<&]|&(?!lt;))+|<!\\[CDATA\\[(?:[^\\]]|\\](?!\\]>))*(?:\\]\\]>)?)")
             .arg(alternativas()),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption);
     // name="value" or name='value' for a secret attribute.
     static const QRegularExpression kAtributo(
         QStringLiteral("([\\w:.-]*(?:%1)[\\w:.-]*)\\s*=\\s*(\"[^\"]*\"|'[^']*')").arg(alternativas()),
         QRegularExpression::CaseInsensitiveOption);
     QString out = entrada;
-    out.replace(kElemento, QStringLiteral("\\1\\2\\3\\4") + kMascara + QStringLiteral("\\6/\\2\\7"));
+    out.replace(kElemento, QStringLiteral("\\1\\2\\3\\4") + kMascara);
     out.replace(kAtributo, QStringLiteral("\\1=\"") + kMascara + QStringLiteral("\""));
     for (const QString& c : conhecidos)
         if (!c.isEmpty()) out.replace(c, kMascara);

@@ -20,8 +20,8 @@ bool nomeSecreto(QStringView nome);
 std::optional<QString> documento(const QByteArray& xml);
 
 // Any text (a device answer, a log line, a listing): every secret element written as XML, plain or
-// escaped (&lt;senha&gt;...&lt;/senha&gt;), gets its content replaced, and so does every occurrence of
-// each of the given texts (the activation code typed for the report).
+// escaped (&lt;senha&gt;...&lt;/senha&gt;), closed or not, gets its content replaced, and so does every
+// occurrence of each of the given texts (the activation code typed for the report).
 QString texto(const QString& entrada, const QStringList& conhecidos = {});
 
 }  // namespace mascara

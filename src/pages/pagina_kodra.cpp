@@ -141,7 +141,8 @@ QString sistemaOperacional() {
 }  // namespace
 
 void PaginaKodra::BtnRelatorioClick() {
-    if (!BtnRelatorio->isEnabled()) return;
+    // One report at a time, and none while another operation's call is running.
+    if (!BtnRelatorio->isEnabled() || host().calls().emCurso()) return;
     const std::optional<QString> codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
     const SharedState& state = host().state();

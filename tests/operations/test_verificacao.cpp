@@ -92,6 +92,14 @@ private slots:
         QTest::newRow("maiúsculas e vários")
             << "<PSK>a</PSK>|<codigo>b</codigo>|<SignatureValue>c</SignatureValue>"
             << "<PSK>••••</PSK>|<codigo>••••</codigo>|<SignatureValue>••••</SignatureValue>";
+        QTest::newRow("dentro de outro") << "<chaves><key>k1</key></chaves>"
+                                         << "<chaves><key>••••</key></chaves>";
+        QTest::newRow("CDATA") << "<senha><![CDATA[s<3>]]></senha>"
+                               << "<senha>••••</senha>";
+        QTest::newRow("abertura sem fecho") << "<senha>s3 <x>"
+                                            << "<senha>••••<x>";
+        QTest::newRow("CDATA sem fim") << "<senha><![CDATA[s3"
+                                       << "<senha>••••";
         QTest::newRow("atributo") << "<x chave='k1' id=\"2\"/>"
                                   << "<x chave=\"••••\" id=\"2\"/>";
         QTest::newRow("o código conhecido") << "erro: codigo C0D1G0 recusado"
