@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/platform.h"
+#include "device/call_journal.h"
 #include "pages/page_table.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("mfe-kodra"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mfe-kodra.png")));
     installToolkitTranslation(app);
+    setJournalPath(defaultJournalPath());
     QStringList arguments = QCoreApplication::arguments();
     const QString programFile = QCoreApplication::applicationFilePath();
     arguments.removeFirst();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include "device/mfe_function.h"
 
@@ -15,4 +16,7 @@ public:
     // the ANSI code page (fields separated by "|"). Every foreseen failure comes back as a text too.
     // Blocks until the device answers; may run on a worker thread, one call at a time.
     virtual QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) = 0;
+
+    // The access mode as the settings file names it ("DLL", "INTEGRADOR"); empty for other devices.
+    virtual QString accessMode() const { return {}; }
 };

@@ -40,6 +40,7 @@ public:
     QString loadError() const { return m_loadError; }
 
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
+    QString accessMode() const override { return QStringLiteral("DLL"); }
 
 private:
     void release();  // with m_mutex held alone

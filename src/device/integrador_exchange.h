@@ -21,6 +21,7 @@ public:
     // the answer is too large to be read, or the two-line message at once when the request cannot
     // be written. Runs a local event loop in the calling thread (any thread).
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
+    QString accessMode() const override { return QStringLiteral("INTEGRADOR"); }
 
     // Replaces every method's wait time (tests); nullopt restores the methods' own.
     void setWaitOverride(std::optional<std::chrono::milliseconds> wait) { waitOverride_ = wait; }

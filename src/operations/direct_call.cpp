@@ -2,10 +2,11 @@
 
 #include "core/ansi_codec.h"
 #include "core/process_random.h"
+#include "device/call_journal.h"
 #include "device/device_access.h"
 
 Resposta callDirect(DeviceAccess& device, const DeviceRequest& request) {
     const QString numSessao = geranumsessao();
-    const QByteArray response = device.call(request.function, numSessao.toInt(), request.args);
+    const QByteArray response = journaledCall(device, request.function, numSessao.toInt(), request.args);
     return Resposta(ansi::toUnicode(response), numSessao);
 }

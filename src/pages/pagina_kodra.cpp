@@ -2,11 +2,17 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
+#include "core/platform.h"
+#include "core/profile_file.h"
 #include "core/resposta.h"
+#include "device/call_journal.h"
 #include "operations/consulta_mfe.h"
+#include "operations/relatorio.h"
 #include "shell/call_sequence.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
@@ -48,6 +54,12 @@ PaginaKodra::PaginaKodra(PageHost& host, QWidget* parent)
     BitBtn6 = new QPushButton(QStringLiteral("Consultar MFE"), this);
     BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
     connect(BitBtn6, &QPushButton::clicked, this, &PaginaKodra::BtnPrincipalClick);
+    BtnRelatorio = new QPushButton(QStringLiteral("Relatório de Diagnóstico"), this);
+    BtnRelatorio->setObjectName(QStringLiteral("BtnRelatorio"));
+    connect(BtnRelatorio, &QPushButton::clicked, this, &PaginaKodra::BtnRelatorioClick);
+    ProgressoRelatorio = new QProgressBar(this);
+    ProgressoRelatorio->setObjectName(QStringLiteral("ProgressoRelatorio"));
+    ProgressoRelatorio->hide();
 
     LblDllMfe = statusLabel("LblDllMfe", this);
     LblDllIntegrador = statusLabel("LblDllIntegrador", this);
@@ -70,7 +82,12 @@ PaginaKodra::PaginaKodra(PageHost& host, QWidget* parent)
     body()->addWidget(status);
     body()->addWidget(lbloperante);
     body()->addSpacing(12);
-    body()->addWidget(BitBtn6, 0, Qt::AlignLeft);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(BitBtn6);
+    botoes->addWidget(BtnRelatorio);
+    botoes->addWidget(ProgressoRelatorio, 1);
+    botoes->addStretch(0);
+    body()->addLayout(botoes);
     body()->addStretch(1);
     for (QLabel* label : {LblDllMfe, LblDllIntegrador, LblErroDll, LblXmlIntegrador})
         body()->addWidget(label);
@@ -113,4 +130,63 @@ void PaginaKodra::BtnPrincipalClick() {
         for (const QString& mensagem : r.mensagens) host().prompter().showMessage(mensagem);
     });
     host().showPage(PagKodra);
+}
+
+namespace {
+
+QString sistemaOperacional() {
+    return QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture());
+}
+
+}  // namespace
+
+void PaginaKodra::BtnRelatorioClick() {
+    // One report at a time, and none while another operation's call is running.
+    if (!BtnRelatorio->isEnabled() || host().calls().emCurso()) return;
+    const std::optional<QString> codigo = host().pedeCodigoAtivacao();
+    if (!codigo) return;
+    const SharedState& state = host().state();
+    relatorio::Ambiente a;
+    a.versaoPrograma = buildVersion();
+    a.modoAcesso = state.DllCarregada.isEmpty() ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL");
+    a.biblioteca = state.DllCarregada;
+    a.versaoBiblioteca = host().situacaoAcesso().versaoDll;
+    if (state.DllCarregada.isEmpty()) a.pastaIntegrador = integradorRootFolder(ProfileFile(state.ArquivoIni));
+    a.sistema = sistemaOperacional();
+    a.pastaArquivos = host().programFolder();
+    a.diario = journalPath();
+    a.msgFalhaComunicacao = state.MsgFalhaComunicacao;
+    a.agora = QDateTime::currentDateTime();
+
+    BtnRelatorio->setEnabled(false);
+    ProgressoRelatorio->show();
+    // Each call takes the window's road (the device thread; the window keeps answering). After the
+    // access check has refused once (and said why), the other steps are not tried again.
+    bool acessoRecusado = false;
+    const auto chamada = [&](const DeviceRequest& pedido) -> std::optional<Resposta> {
+        std::optional<Resposta> resposta;
+        if (acessoRecusado) return resposta;
+        CallOptions opcoes;
+        opcoes.sefaz = false;  // the report shows the tax authority's message with the answer
+        if (!host().calls().run(pedido, opcoes, [&](const Resposta& r) { resposta = r; }))
+            acessoRecusado = true;
+        return resposta;
+    };
+    const auto progresso = [this](int passo, int total, const QString& descricao) {
+        ProgressoRelatorio->setRange(0, total);
+        ProgressoRelatorio->setValue(passo - 1);
+        ProgressoRelatorio->setFormat(descricao + QStringLiteral(" (%1/%2)").arg(passo).arg(total));
+    };
+    const relatorio::Relatorio r = relatorio::gera(a, *codigo, chamada, progresso);
+    ProgressoRelatorio->hide();
+    BtnRelatorio->setEnabled(true);
+
+    QString erro;
+    const std::optional<QString> path = relatorio::grava(r, relatorio::pastaPadrao(), a.agora, &erro);
+    if (!path) {
+        host().prompter().showMessage(QStringLiteral("O relatório não pôde ser gravado.\n\r") + erro);
+        return;
+    }
+    host().mostrastatus(QStringLiteral("Relatório gravado em ") + *path);
+    host().OpenURL(*path);
 }

@@ -3,6 +3,7 @@
 #include "shell/operation_page.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 // The main page: whether the device is in operation, and which library or service is in use.
@@ -16,9 +17,15 @@ public:
 
     // The device query, the action of "MFE - KODRA" and "Consultar MFE".
     void BtnPrincipalClick();
+    // "Relatório de Diagnóstico": asks for the code once, runs the report's calls one after another
+    // (the window stays responsive, the bar beside the button shows the step), saves the report in
+    // the user's data folder and opens it.
+    void BtnRelatorioClick();
 
     QLabel* lbloperante;
     QPushButton* BitBtn6;
+    QPushButton* BtnRelatorio;
+    QProgressBar* ProgressoRelatorio;
     QLabel* LblDllMfe;
     QLabel* LblDllIntegrador;
     QLabel* LblErroDll;

@@ -5,6 +5,7 @@
 #include "core/ansi_codec.h"
 #include "core/process_random.h"
 #include "core/resposta.h"
+#include "device/call_journal.h"
 #include "device/device_access.h"
 #include "shell/device_thread.h"
 #include "shell/fativacao.h"
@@ -58,7 +59,9 @@ bool CallSequence::run(const DeviceRequest& request, const CallOptions& options,
         std::shared_ptr<DeviceAccess> device = m_window.currentDevice();
         const std::int32_t sessao = state.NumSessao.toInt();
         const QByteArray response = m_impl->thread.run(
-            [device, request, sessao] { return device->call(request.function, sessao, request.args); },
+            [device, request, sessao] {
+                return journaledCall(*device, request.function, sessao, request.args);
+            },
             [this](int seconds) { m_window.showWaitSeconds(seconds); });
         state.Retorno = ansi::toUnicode(response);
     }

@@ -1,0 +1,249 @@
+// The journal of device calls: what an entry holds, its bound, its file's mode, and its safety with
+// two writers at once and with a writer killed in the middle of an append.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "device/call_journal.h"
+#include "support/file_modes.h"
+#include "support/recording_device.h"
+
+namespace {
+
+JournalEntry entrada(int sessao) {
+    return entradaDaChamada(QStringLiteral("INTEGRADOR"), MfeFunction::ConsultarSAT, sessao,
+                            "000001|08000|MFE em operação|||", std::chrono::milliseconds(5));
+}
+
+QList<int> sessoes(const QList<JournalEntry>& entradas) {
+    QList<int> out;
+    for (const JournalEntry& e : entradas) out << e.sessao;
+    return out;
+}
+
+// Reads the database with a connection of its own: the integrity check's verdict and the row count.
+struct Exame {
+    QString integridade;
+    int linhas = -1;
+};
+Exame examina(const QString& path) {
+    Exame out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("exame"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+                out.integridade = q.value(0).toString();
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM chamadas")) && q.next())
+                out.linhas = q.value(0).toInt();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("exame"));
+    return out;
+}
+
+QByteArray todosOsBytes(const QString& path) {
+    QByteArray out;
+    for (const QString& p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        QFile f(p);
+        if (f.open(QIODevice::ReadOnly)) out += f.readAll();
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestCallJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void entradaDeUmaResposta_data() {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("código e mensagem")
+            << QByteArray("123456|10000|Resposta com Sucesso|0000||x|y") << "10000"
+            << "Resposta com Sucesso";
+        QTest::newRow("mensagem em UTF-8 lida como o aparelho escreve")
+            << QByteArray("123456|08000|MFE em opera\xc3\xa7\xc3\xa3o||") << "08000"
+            << "MFE em operação";
+        QTest::newRow("sem mensagem") << QByteArray("123456|08000") << "08000"
+                                      << "";
+        QTest::newRow("texto da biblioteca, sem código")
+            << QByteArray("Fun\xe7\xe3o n\xe3o encontrada: ExtrairLogs") << ""
+            << "Função não encontrada: ExtrairLogs";
+        QTest::newRow("só a primeira linha") << QByteArray("123456|15000|linha um\r\nlinha dois|") << "15000"
+                                             << "linha um";
+        QTest::newRow("item 1 que não é código") << QByteArray("abc|def|ghi") << ""
+                                                 << "abc|def|ghi";
+        QTest::newRow("mensagem longa cortada")
+            << QByteArray("1|08000|") + QByteArray(300, 'm') << "08000" << QString(200, QLatin1Char('m'));
+    }
+    void entradaDeUmaResposta() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        const JournalEntry e = entradaDaChamada(QStringLiteral("DLL"), MfeFunction::ExtrairLogs, 42, resposta,
+                                                std::chrono::milliseconds(7));
+        QCOMPARE(e.codigo, codigo);
+        QCOMPARE(e.mensagem, mensagem);
+        QCOMPARE(e.funcao, QStringLiteral("ExtrairLogs"));
+        QCOMPARE(e.modo, QStringLiteral("DLL"));
+        QCOMPARE(e.sessao, 42);
+        QCOMPARE(e.duracaoMs, 7);
+    }
+
+    // The oldest entries go once the bound is reached; the newest are read back in order.
+    void limite() {
+        const QString path = m_dir.filePath(QStringLiteral("limite.sqlite"));
+        const CallJournal journal(path, 10);
+        for (int i = 1; i <= 25; ++i) QVERIFY(journal.append(entrada(i)));
+        QCOMPARE(sessoes(journal.ultimas(100)), (QList<int>{16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
+        QCOMPARE(sessoes(journal.ultimas(3)), (QList<int>{23, 24, 25}));
+        QCOMPARE(examina(path).linhas, 10);
+        const JournalEntry lida = journal.ultimas(1).first();
+        QCOMPARE(lida.funcao, QStringLiteral("ConsultarSAT"));
+        QCOMPARE(lida.modo, QStringLiteral("INTEGRADOR"));
+        QCOMPARE(lida.codigo, QStringLiteral("08000"));
+        QCOMPARE(lida.mensagem, QStringLiteral("MFE em operação"));
+        QCOMPARE(lida.duracaoMs, 5);
+        QVERIFY(lida.quando.isValid());
+    }
+
+    void semArquivoNadaParaLer() {
+        QVERIFY(CallJournal(m_dir.filePath(QStringLiteral("nenhum.sqlite"))).ultimas(50).isEmpty());
+    }
+
+    // The journal and the files SQLite keeps beside it are the owner's alone, whatever the creation
+    // mask; a folder that does not exist yet is made.
+    void soDoDono() {
+        useTheUsualCreationMask();
+        const QString path = m_dir.filePath(QStringLiteral("pasta/nova/dono.sqlite"));
+        QVERIFY(CallJournal(path).append(entrada(1)));
+        for (const QString& p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+            if (!QFile::exists(p)) continue;
+            QVERIFY2(!openToOthers(p), qPrintable(p));
+        }
+    }
+
+    // A call made through the journaled road leaves its entry and nothing of what was sent: neither
+    // the activation code nor the document appear anywhere in the journal's files.
+    void chamadaSemArgumentos() {
+        const QString path = m_dir.filePath(QStringLiteral("chamada.sqlite"));
+        setJournalPath(path);
+        RecordingDevice device;
+        device.answerWithSession("06000|0000|Emitido com sucesso + conteudo notas.|||");
+        const QByteArray resposta =
+            journaledCall(device, MfeFunction::EnviarDadosVenda, 654321,
+                          {QByteArray("C0D1G0-S3CR3T0"), QByteArray("<CFe>DOCUMENTO-S1GIL0S0</CFe>")});
+        setJournalPath({});
+        QVERIFY(resposta.startsWith("654321|06000"));
+        const QList<JournalEntry> lidas = CallJournal(path).ultimas(5);
+        QCOMPARE(lidas.size(), 1);
+        QCOMPARE(lidas[0].funcao, QStringLiteral("EnviarDadosVenda"));
+        QCOMPARE(lidas[0].sessao, 654321);
+        QCOMPARE(lidas[0].codigo, QStringLiteral("06000"));
+        QCOMPARE(lidas[0].mensagem, QStringLiteral("0000"));
+        const QByteArray bytes = todosOsBytes(path);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(!bytes.contains("C0D1G0-S3CR3T0"));
+        QVERIFY(!bytes.contains("DOCUMENTO-S1GIL0S0"));
+    }
+
+    // An answer without a code, from a device that names no access mode, is recorded all the same.
+    void semCodigoNemModo() {
+        const QString path = m_dir.filePath(QStringLiteral("sem-codigo.sqlite"));
+        setJournalPath(path);
+        RecordingDevice device;
+        device.answer("Falha ao carregar a biblioteca");
+        journaledCall(device, MfeFunction::ConsultarSAT, 12, {});
+        setJournalPath({});
+        const QList<JournalEntry> lidas = CallJournal(path).ultimas(5);
+        QCOMPARE(lidas.size(), 1);
+        QCOMPARE(lidas[0].codigo, QString());
+        QCOMPARE(lidas[0].modo, QString());
+        QCOMPARE(lidas[0].mensagem, QStringLiteral("Falha ao carregar a biblioteca"));
+    }
+
+    void semCaminhoNadaSeGrava() {
+        setJournalPath({});
+        const QStringList antes = QDir(m_dir.path()).entryList(QDir::Files);
+        RecordingDevice device;
+        device.answer("1|08000|ok||");
+        QCOMPARE(journaledCall(device, MfeFunction::ConsultarSAT, 1, {}), QByteArray("1|08000|ok||"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), antes);
+    }
+
+    // Two programs append at once: every append of both lands, none fails for the other's lock.
+    void doisProgramasAoMesmoTempo() {
+        const QString path = m_dir.filePath(QStringLiteral("dois.sqlite"));
+        constexpr int kCada = 150;
+        QProcess a, b;
+        a.start(QStringLiteral(JOURNAL_WRITER),
+                {path, QStringLiteral("10000"), QString::number(kCada), "1000"});
+        b.start(QStringLiteral(JOURNAL_WRITER),
+                {path, QStringLiteral("10000"), QString::number(kCada), "2000"});
+        QVERIFY(a.waitForFinished(120000));
+        QVERIFY(b.waitForFinished(120000));
+        QCOMPARE(a.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(b.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        const QList<int> lidas = sessoes(CallJournal(path).ultimas(10 * kCada));
+        QCOMPARE(lidas.size(), 2 * kCada);
+        for (int i = 0; i < kCada; ++i) {
+            QVERIFY(lidas.contains(1000 + i));
+            QVERIFY(lidas.contains(2000 + i));
+        }
+        QCOMPARE(examina(path).integridade, QStringLiteral("ok"));
+    }
+
+    // A writer killed while it appends (with the bound dropping old entries at every append) leaves a
+    // database that opens, passes its integrity check, holds every append it reported and keeps its
+    // bound; the next program appends to it as before.
+    void programaMortoNoMeio() {
+        const QString path = m_dir.filePath(QStringLiteral("morto.sqlite"));
+        constexpr int kLimite = 40;
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            QProcess w;
+            w.start(QStringLiteral(JOURNAL_WRITER), {path, QString::number(kLimite), QStringLiteral("0"),
+                                                     QString::number(100000 * (rodada + 1))});
+            QVERIFY(w.waitForStarted());
+            int relatadas = 0;
+            int ultima = 0;
+            while (relatadas < 60 + 17 * rodada) {
+                QVERIFY(w.waitForReadyRead(60000));
+                while (w.canReadLine()) {
+                    const QByteArray linha = w.readLine().trimmed();
+                    QVERIFY(linha.startsWith("ok "));
+                    ultima = linha.mid(3).toInt();
+                    ++relatadas;
+                }
+            }
+            w.kill();
+            QVERIFY(w.waitForFinished(60000));
+            const Exame exame = examina(path);
+            QCOMPARE(exame.integridade, QStringLiteral("ok"));
+            QVERIFY(exame.linhas > 0 && exame.linhas <= kLimite);
+            const QList<int> lidas = sessoes(CallJournal(path, kLimite).ultimas(kLimite));
+            QVERIFY2(lidas.contains(ultima), "an append the writer reported is missing");
+        }
+        const CallJournal journal(path, kLimite);
+        QVERIFY(journal.append(entrada(7)));
+        QCOMPARE(journal.ultimas(1).first().sessao, 7);
+        QCOMPARE(examina(path).integridade, QStringLiteral("ok"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestCallJournal)
+#include "test_call_journal.moc"
