@@ -58,6 +58,17 @@ QList<Comando> montaTabela() {
          0,
          true,
          executaVerificar},
+        {QStringLiteral("relatorio"),
+         QStringLiteral("[-o ARQUIVO]"),
+         QStringLiteral(
+             "Relatório de diagnóstico em HTML: consulta, status nos dois leiautes, log e estado do "
+             "programa, sem segredos."),
+         {QCommandLineOption({QStringLiteral("o"), QStringLiteral("saida")},
+                             QStringLiteral("Grava o relatório em ARQUIVO (padrão: a pasta de relatórios)."),
+                             QStringLiteral("ARQUIVO"))},
+         0,
+         true,
+         executaRelatorio},
     };
 }
 

@@ -8,3 +8,4 @@ int executaStatus(Contexto& c);
 int executaLog(Contexto& c);
 int executaSessao(Contexto& c);
 int executaVerificar(Contexto& c);
+int executaRelatorio(Contexto& c);

@@ -7,11 +7,14 @@
 #include "cli/ambiente.h"
 #include "cli/executa.h"
 #include "core/platform.h"
+#include "device/call_journal.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mfe-kodra-cli"));
     QCoreApplication::setApplicationVersion(buildVersion());
+    // Every device call of the command line goes into the same journal as the window's.
+    setJournalPath(defaultJournalPath());
     QTextStream saida(stdout);
     QTextStream erros(stderr);
     Ambiente ambiente;

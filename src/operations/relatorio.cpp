@@ -66,8 +66,8 @@ public:
     void tabelaStatus(const QList<ItemStatus>& campos) {
         linha(QStringLiteral("<table>"));
         for (const ItemStatus& c : campos) {
-            const QString valor = c.abaixo ? QStringLiteral("<pre>%1</pre>").arg(seguro(valorCompleto(c)))
-                                           : seguro(c.valor);
+            const QString valor =
+                c.abaixo ? QStringLiteral("<pre>%1</pre>").arg(seguro(valorCompleto(c))) : seguro(c.valor);
             linha(QStringLiteral("<tr><td class=\"r\">%1</td><td>%2</td></tr>").arg(seguro(c.rotulo), valor));
         }
         linha(QStringLiteral("</table>"));

@@ -1,6 +1,7 @@
 // The command line in the test's process: its usage, the activation code's sources, the exit
 // statuses and the JSON of each command, against recorded answers.
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTest>
 
@@ -237,6 +238,27 @@ private slots:
         fx.device->answerWithSession("11003|Sessao nao existe||");
         QCOMPARE(fx.run({"sessao", "124"}), 1);
         QVERIFY(fx.saida.contains(QStringLiteral("11003 - Sessao nao existe")));
+    }
+
+    // The report: four calls, one file with no secret in it, the summary's state in the JSON; a call
+    // that fails goes into the report, which is still written.
+    void relatorio() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        fx.device->answerWithSession("08000|MFE em operação||");
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession(statusMfe());
+        fx.device->answerWithSession("15001|Código de ativação inválido|||");
+        const QString arquivo = fx.pasta.filePath(QStringLiteral("relatorio.html"));
+        QCOMPARE(fx.run({"relatorio", "-o", arquivo, "--json"}), 0);
+        QCOMPARE(fx.device->calls().size(), 4);
+        const QJsonObject o = fx.json();
+        QCOMPARE(o.value(QStringLiteral("arquivo")).toString(), QFileInfo(arquivo).absoluteFilePath());
+        QCOMPARE(o.value(QStringLiteral("numeroSerie")).toString(), QStringLiteral("900004019"));
+        const QByteArray html = readAll(arquivo);
+        QVERIFY(html.startsWith("<!DOCTYPE html>"));
+        QVERIFY(!html.contains(kCodigo.toUtf8()));
+        QVERIFY(QString::fromUtf8(html).contains(QStringLiteral("10098")));
     }
 
     // The monitoring form: its first line and its status, and the JSON's state and reasons.
