@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 #include "core/config_files.h"
 #include "core/profile_file.h"
 #include "core/response_fields.h"
+#include "core/resposta.h"
 #include "device/driver_library.h"
 #include "shell/access_messages.h"
 #include "shell/call_sequence.h"
@@ -48,7 +50,7 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
     tahoma.setPixelSize(11);
     setFont(tahoma);
 
-    m_calls = std::make_unique<CallSequence>(*this);
+    m_calls = std::make_unique<CallSequence>(static_cast<CallWindow&>(*this));
 
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
@@ -240,9 +242,24 @@ QPushButton* TFAtivacao::leftButton(const QString& objectName) const {
     return m_leftButtons.value(objectName);
 }
 
-void TFAtivacao::setChamadaEmCurso(bool emCurso) {
-    Panel1->setEnabled(!emCurso);
-    PageControl->setEnabled(!emCurso);
+void TFAtivacao::setWaiting(bool waiting) {
+    if (waiting)
+        CursorWait();
+    else
+        CursorDefault();
+    Panel1->setEnabled(!waiting);
+    PageControl->setEnabled(!waiting);
+}
+
+void TFAtivacao::answered(const Resposta& resposta) {
+    m_state.NumSessao = resposta.numSessao();
+    m_state.Retorno = resposta.retorno();
+    emit m_events.numSessaoMudou(resposta.numSessao());
+}
+
+void TFAtivacao::showSefazMessage(const QString& text) {
+    FMSefaz->MemoSefaz->setPlainText(text);
+    prompter().execDialog(*FMSefaz);
 }
 
 void TFAtivacao::closeEvent(QCloseEvent* event) {

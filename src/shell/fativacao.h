@@ -11,6 +11,7 @@
 #include "core/platform.h"
 #include "core/program_folders.h"
 #include "core/start_options.h"
+#include "shell/call_window.h"
 #include "shell/page_host.h"
 #include "shell/page_row.h"
 #include "shell/paginas.h"
@@ -27,6 +28,7 @@ class QStatusBar;
 class CallSequence;
 class Prompter;
 class RadioGroup;
+class Resposta;
 class TFMSefaz;
 class TFValida;
 
@@ -44,7 +46,7 @@ struct StartOptions {
 // The main window: the left column of buttons, the eleven pages and the status bar, together with
 // the access mode, the driver library and the state that every operation shares. Pages come from
 // the page table and see the window only as a PageHost.
-class TFAtivacao : public QMainWindow, public PageHost {
+class TFAtivacao : public QMainWindow, public PageHost, private CallWindow {
     Q_OBJECT
 public:
     explicit TFAtivacao(StartOptions options, QWidget* parent = nullptr);
@@ -73,17 +75,6 @@ public:
     bool CheckAcesso();
     bool CarregaDLL(const QString& name);
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
-    void CursorWait();
-    void CursorDefault();
-    void showWaitSeconds(int seconds);
-
-    // The device behind the current access mode: the driver library while DllCarregada names one,
-    // the Integrador exchange otherwise. Kept alive by its call for as long as the call runs.
-    std::shared_ptr<DeviceAccess> currentDevice();
-    // While a device call runs the left column and the pages are disabled.
-    void setChamadaEmCurso(bool emCurso);
-    // The user asked to close during a call; the window closes when the device answers.
-    bool fechamentoPedido() const { return m_fecharPedido; }
 
     // The page at an index, as its own class (tests and the page table's users).
     OperationPage* pagina(int index) const { return m_paginas.value(index); }
@@ -124,6 +115,20 @@ private slots:
     void RadioAcessoClick();
 
 private:
+    // CallWindow
+    bool checkAccess() override { return CheckAcesso(); }
+    // The driver library while DllCarregada names one, the Integrador exchange otherwise.
+    std::shared_ptr<DeviceAccess> currentDevice() override;
+    // The wait cursor; the left column and the pages are disabled.
+    void setWaiting(bool waiting) override;
+    void showWaitSeconds(int seconds) override;
+    void answered(const Resposta& resposta) override;
+    bool closeRequested() const override { return m_fecharPedido; }
+    void closeNow() override { close(); }
+    void showSefazMessage(const QString& text) override;
+
+    void CursorWait();
+    void CursorDefault();
     void buildLeftColumn();
     void buildPages();
     void FormCreate();
