@@ -179,17 +179,17 @@ void TFAtivacao::FormCreate() {
     }
     setWindowTitle(QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: ") + version->FileVersion);
     const QFileInfo program(m_options.programFilePath);
-    m_state.ArquivoIni = QDir(m_pastas.files).filePath(program.completeBaseName() + QStringLiteral(".ini"));
-    m_state.TituloJanela = windowTitle();
+    m_arquivoIni = QDir(m_pastas.files).filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    m_tituloJanela = windowTitle();
     // A save cut short by a crash leaves its temporary file, with the same secrets, beside the real one.
-    removeInterruptedSaves(programFolder(), m_state.ArquivoIni);
-    m_state.DllCarregada.clear();
+    removeInterruptedSaves(programFolder(), m_arquivoIni);
+    m_dllCarregada.clear();
     for (OperationPage* page : m_paginas) page->aoCriarJanela();
 
     if (!m_linha.temArgumento) {
         RadioAcesso->setEnabled(true);
         m_state.MsgFalhaComunicacao = msgModoNaoSelecionado();
-        const ProfileFile settings(m_state.ArquivoIni);
+        const ProfileFile settings(m_arquivoIni);
         if (settings.exists()) {
             switch (modoAcessoSalvo(settings)) {
                 case ModoAcesso::Dll:
@@ -211,15 +211,15 @@ void TFAtivacao::FormCreate() {
         CarregaDLL(m_linha.dll);
     } else if (!m_linha.dll.isEmpty()) {
         // A library named on the command line is loaded at once, so that the operations that
-        // choose by DllCarregada alone call bound functions.
-        m_state.DllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
+        // choose by the loaded library alone call bound functions.
+        m_dllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
     }
     if (m_linha.temArgumento) {
         // No mode can be chosen in such a start, yet the operations that go without the access check
         // still call the device: a busy device is explained for the way they go, the library named on
         // the command line or else the Integrador.
         m_state.MsgFalhaComunicacao =
-            m_state.DllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
+            m_dllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
     }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);

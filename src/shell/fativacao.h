@@ -67,12 +67,15 @@ public:
     const LinhaDeComando& linhaDeComando() const override { return m_linha; }
     QPushButton* leftButton(const QString& objectName) const override;
     const SituacaoAcesso& situacaoAcesso() const override { return m_situacao; }
+    QString msgFalhaComunicacao() const override { return m_state.MsgFalhaComunicacao; }
     QByteArray LeArquivo(const QString& path) override;
     void OpenURL(const QString& target) override;
     std::optional<QString> pedeCodigoAtivacao() override;
 
     QString applicationTitle() const;
     bool CheckAcesso();
+    // The driver library calls go to; empty while they go to the Integrador.
+    const QString& dllCarregada() const { return m_dllCarregada; }
     bool CarregaDLL(const QString& name);
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
 
@@ -117,7 +120,7 @@ private slots:
 private:
     // CallWindow
     bool checkAccess() override { return CheckAcesso(); }
-    // The driver library while DllCarregada names one, the Integrador exchange otherwise.
+    // The driver library while one is loaded, the Integrador exchange otherwise.
     std::shared_ptr<DeviceAccess> currentDevice() override;
     // The wait cursor; the left column and the pages are disabled.
     void setWaiting(bool waiting) override;
@@ -139,6 +142,9 @@ private:
     ProgramFolders m_pastas;  // where the files live and where the driver library is looked up
     LinhaDeComando m_linha;
     SharedState m_state;
+    QString m_dllCarregada;  // the driver library in use; empty: the Integrador exchange
+    QString m_arquivoIni;    // the settings file
+    QString m_tituloJanela;  // the caption without the access-mode suffix
     ParametrosDataset m_cds;
     HostEvents m_events;
     SituacaoAcesso m_situacao;

@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(w.PageControl->currentIndex(), int(PagKodra));
         QCOMPARE(w.RadioAcesso->itemIndex(), 0);
         QVERIFY(w.RadioAcesso->item(0)->isChecked());
-        QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
+        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
         QVERIFY(w.Panel1->isEnabled() && w.PageControl->isEnabled());
         // The library still answers.
         driver.delayMs(0);

@@ -93,7 +93,7 @@ private slots:
         TFAtivacao& w = fx.start(arguments);
         QCOMPARE(w.pagina<PaginaTeste>()->Button1->isVisibleTo(w.pagina<PaginaTeste>()), admin);
         QCOMPARE(w.pagina<PaginaTeste>()->MemoCFe->height(), admin ? 220 : 305);
-        QCOMPARE(w.state().DllCarregada, dllCarregada);
+        QCOMPARE(w.dllCarregada(), dllCarregada);
         QVERIFY(!w.RadioAcesso->isEnabled());
         QCOMPARE(w.RadioAcesso->itemIndex(), -1);
         QCOMPARE(w.state().MsgFalhaComunicacao, failure);
@@ -132,7 +132,7 @@ private slots:
                                       : QStringLiteral("../") + QFileInfo(fx.dir.path()).fileName() +
                                             QStringLiteral("/libmfe.so");
         TFAtivacao& w = fx.start({QStringLiteral("/DLL=") + name});
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
         QCOMPARE(w.pagina<PaginaKodra>()->LblDllMfe->text(),
                  QStringLiteral("DLL: \"") + name + QStringLiteral("\" ........ [ Não encontrada ]"));
         QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
@@ -207,7 +207,7 @@ private slots:
         TFAtivacao& w = fx.start();
         QCOMPARE(w.RadioAcesso->itemIndex(), index);
         QCOMPARE(w.windowTitle(), caption);
-        QCOMPARE(w.state().DllCarregada, dllCarregada);
+        QCOMPARE(w.dllCarregada(), dllCarregada);
         QVERIFY(fx.prompter.shown().isEmpty());
         if (index == 0 && !library) {
             QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
@@ -230,7 +230,7 @@ private slots:
 
         w.RadioAcesso->item(0)->click();
         QCOMPARE(w.windowTitle(), kCaption + kDllSuffix);
-        QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
+        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
         QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
                  QStringLiteral(" (Acesso pela DLL: libmfe.so)"));
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(), QString());
         QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
                  QStringLiteral(" (Acesso pelo Integrador)"));
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
 
         w.RadioAcesso->item(0)->click();
         w.RadioAcesso->item(0)->click();  // the selected item again: nothing runs
@@ -266,7 +266,7 @@ private slots:
         plain.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w2 = plain.start();
         QCOMPARE(w2.pagina<PaginaKodra>()->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): "));
-        QCOMPARE(w2.state().DllCarregada, QStringLiteral("libmfe.so"));
+        QCOMPARE(w2.dllCarregada(), QStringLiteral("libmfe.so"));
     }
 
     void unloadableLibraryIsReported() {
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(w.pagina<PaginaKodra>()->LblErroDll->text(),
                  QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
         QVERIFY(w.pagina<PaginaKodra>()->LblErroDll->isVisibleTo(w.pagina<PaginaKodra>()));
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
         QCOMPARE(w.state().MsgFalhaComunicacao, kDllFailure);
     }
 
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("mfe-kodra.ini")));
         w.RadioAcesso->item(0)->click();
         QCOMPARE(fx.prompter.texts(QStringLiteral("error")).size(), 1);
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
         QCOMPARE(w.state().MsgFalhaComunicacao,
                  QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está "
                                 "instalado e \n\rse o Integrador está em execução."));
