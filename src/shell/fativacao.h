@@ -86,31 +86,6 @@ public:
         return findChild<P*>();
     }
 
-    // Left column.
-    QWidget* Panel1;
-    RadioGroup* RadioAcesso;
-    QPushButton* BtnPrincipal;
-    QPushButton* BtnConfRede;
-    QPushButton* BtnConfRedeMFE;
-    QPushButton* BtnAtivacao;
-    QPushButton* BtnAssocAssin;
-    QPushButton* BtnTestefimafim;
-    QPushButton* BitBtnStatus;
-    QPushButton* BitBtnStatusMFE;
-    QPushButton* BitLogs;
-    QPushButton* BtnCodAtivacao;
-    QPushButton* BtnBloquearSAT;
-    QPushButton* BitAtualizaSW;
-    QPushButton* BitSuperLog;
-    QPushButton* BtnSair;
-
-    QStackedWidget* PageControl;
-    QStatusBar* StatusBar;
-    QLabel* StatusPanel0;
-
-    TFMSefaz* FMSefaz = nullptr;
-    TFValida* FValida = nullptr;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -137,6 +112,31 @@ private:
     void FormCreate();
     void mostraAcesso();
     QStringList pastasDaDll() const;
+
+    // Left column; tests and pages reach these by object name.
+    QWidget* Panel1;
+    RadioGroup* RadioAcesso;
+    QPushButton* BtnPrincipal;
+    QPushButton* BtnConfRede;
+    QPushButton* BtnConfRedeMFE;
+    QPushButton* BtnAtivacao;
+    QPushButton* BtnAssocAssin;
+    QPushButton* BtnTestefimafim;
+    QPushButton* BitBtnStatus;
+    QPushButton* BitBtnStatusMFE;
+    QPushButton* BitLogs;
+    QPushButton* BtnCodAtivacao;
+    QPushButton* BtnBloquearSAT;
+    QPushButton* BitAtualizaSW;
+    QPushButton* BitSuperLog;
+    QPushButton* BtnSair;
+
+    QStackedWidget* PageControl;
+    QStatusBar* StatusBar;
+    QLabel* StatusPanel0;
+
+    TFMSefaz* FMSefaz = nullptr;
+    TFValida* FValida = nullptr;
 
     StartOptions m_options;
     ProgramFolders m_pastas;  // where the files live and where the driver library is looked up

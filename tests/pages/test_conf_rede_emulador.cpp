@@ -90,7 +90,7 @@ private slots:
     void umaInterface() {
         QFETCH(Modo, modo);
         ComEmulador e(modo);
-        e.w->BtnConfRede->click();
+        control<QPushButton>(*e.w, "BtnConfRede")->click();
         PaginaConfRede* p = e.w->pagina<PaginaConfRede>();
         ipFixo(p->controles, QStringLiteral("10.20.30.40"));
         p->LblEdtCodRede->setText(QStringLiteral("12345678"));
@@ -115,7 +115,7 @@ private slots:
     void duasInterfaces() {
         QFETCH(Modo, modo);
         ComEmulador e(modo);
-        e.w->BtnConfRedeMFE->click();
+        control<QPushButton>(*e.w, "BtnConfRedeMFE")->click();
         PaginaConfRedeMFE* m = e.w->pagina<PaginaConfRedeMFE>();
         ipFixo(m->interface1, QStringLiteral("10.20.30.41"));
         m->interface1->proxy->setCurrentIndex(1);
@@ -145,4 +145,5 @@ private:
 };
 
 QTEST_MAIN(TestConfRedeEmulador)
+#include "support/controls.h"
 #include "test_conf_rede_emulador.moc"

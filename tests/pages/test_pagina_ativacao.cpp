@@ -5,8 +5,8 @@
 
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
-#include "pages/pagina_ativacao.h"
 #include "page_window.h"
+#include "pages/pagina_ativacao.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"
@@ -21,7 +21,7 @@ const QString kConfirmacao = QStringLiteral(
 
 struct Ativacao : PageWindow {
     PaginaAtivacao* p;
-    Ativacao() : p(w->pagina<PaginaAtivacao>()) { w->BtnAtivacao->click(); }
+    Ativacao() : p(w->pagina<PaginaAtivacao>()) { control<QPushButton>(*w, "BtnAtivacao")->click(); }
     void preenche(const QString& codigo, const QString& conf, const QString& cnpj, int uf) {
         p->EdtCodAtiv2->setText(codigo);
         p->EdtCodAtiv2Conf->setText(conf);
@@ -37,7 +37,7 @@ class TestPaginaAtivacao : public QObject {
 private slots:
     void pageAsOpened() {
         Ativacao t;
-        QCOMPARE(t.w->PageControl->currentIndex(), int(PagAtivar));
+        QCOMPARE(control<QStackedWidget>(*t.w, "PageControl")->currentIndex(), int(PagAtivar));
         QCOMPARE(t.focused(), QStringLiteral("EdtCodAtiv2"));
         QVERIFY(!t.p->rgTipoCert->isEnabled());
         QCOMPARE(t.p->rgTipoCert->itemIndex(), 0);
@@ -137,13 +137,13 @@ private slots:
         // Shown again at the next opening, and after a new start of the program.
         t.p->cbo->setCurrentIndex(-1);
         t.p->EdtCNPJContrib->clear();
-        t.w->BtnAtivacao->click();
+        control<QPushButton>(*t.w, "BtnAtivacao")->click();
         QCOMPARE(t.p->cbo->currentIndex(), uf);
         QCOMPARE(t.p->EdtCNPJContrib->digits(), kCnpj);
         QVERIFY(t.p->EdtCodAtiv2->text().isEmpty());
         t.fx.window.reset();
         TFAtivacao& again = t.fx.start();
-        again.BtnAtivacao->click();
+        control<QPushButton>(again, "BtnAtivacao")->click();
         QCOMPARE(again.pagina<PaginaAtivacao>()->cbo->currentIndex(), uf);
         QCOMPARE(again.pagina<PaginaAtivacao>()->EdtCNPJContrib->digits(), kCnpj);
     }
@@ -188,7 +188,7 @@ private slots:
     void refusedAccessSendsNothing() {
         PageWindow t({QStringLiteral("/x")});  // a start with an argument selects no mode
         auto* p = t.w->pagina<PaginaAtivacao>();
-        t.w->BtnAtivacao->click();
+        control<QPushButton>(*t.w, "BtnAtivacao")->click();
         p->EdtCodAtiv2->setText(QStringLiteral("abcdefgh"));
         p->EdtCodAtiv2Conf->setText(QStringLiteral("abcdefgh"));
         p->EdtCNPJContrib->setDigits(kCnpj);
@@ -234,4 +234,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaAtivacao)
+#include "support/controls.h"
 #include "test_pagina_ativacao.moc"

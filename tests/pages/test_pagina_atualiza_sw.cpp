@@ -1,8 +1,8 @@
 // The software update page.
 #include <QPushButton>
 
-#include "pages/pagina_atualiza_sw.h"
 #include "page_window.h"
+#include "pages/pagina_atualiza_sw.h"
 #include "shell/labelled_edit.h"
 
 namespace {
@@ -11,7 +11,7 @@ struct Atualizacao : PageWindow {
     PaginaAtualizaSW* p;
     explicit Atualizacao(const QStringList& arguments = {})
         : PageWindow(arguments), p(w->pagina<PaginaAtualizaSW>()) {
-        w->BitAtualizaSW->click();
+        control<QPushButton>(*w, "BitAtualizaSW")->click();
     }
 };
 
@@ -65,4 +65,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaAtualizaSW)
+#include "support/controls.h"
 #include "test_pagina_atualiza_sw.moc"

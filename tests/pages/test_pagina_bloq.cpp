@@ -1,8 +1,8 @@
 // The block page: block, unblock and deactivation.
 #include <QPushButton>
 
-#include "pages/pagina_bloq.h"
 #include "page_window.h"
+#include "pages/pagina_bloq.h"
 #include "shell/labelled_edit.h"
 
 namespace {
@@ -12,7 +12,7 @@ const QString kCurto = QStringLiteral("Código de Ativação deve ter no mínimo
 struct Bloqueio : PageWindow {
     PaginaBloq* p;
     explicit Bloqueio(const QStringList& arguments = {}) : PageWindow(arguments), p(w->pagina<PaginaBloq>()) {
-        w->BtnBloquearSAT->click();
+        control<QPushButton>(*w, "BtnBloquearSAT")->click();
     }
     QPushButton* botao(const QString& name) const { return p->findChild<QPushButton*>(name); }
 };
@@ -103,4 +103,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaBloq)
+#include "support/controls.h"
 #include "test_pagina_bloq.moc"

@@ -102,7 +102,7 @@ private slots:
         if (!answer.isEmpty()) j.device->answerWithSession(answer);
         j.page->MemoLogs->setPlainText(QStringLiteral("anterior"));
         j.abre(qPrintable(button), code);
-        QCOMPARE(j.w->PageControl->currentIndex(), int(PagLog));
+        QCOMPARE(control<QStackedWidget>(*j.w, "PageControl")->currentIndex(), int(PagLog));
         const bool superLog = button == QLatin1String("BitSuperLog");
         QCOMPARE(j.page->titleBar()->text(),
                  superLog ? QStringLiteral("SuperLog KODRA") : QStringLiteral("EXTRAÇÃO DOS LOGS"));
@@ -190,4 +190,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaLog)
+#include "support/controls.h"
 #include "test_pagina_log.moc"

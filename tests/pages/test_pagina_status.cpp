@@ -70,7 +70,7 @@ private slots:
 
         w.findChild<QPushButton*>(button)->click();
 
-        QCOMPARE(w.PageControl->currentIndex(), int(PagStatus));
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagStatus));
         const bool mfe = button.endsWith(QLatin1String("MFE"));
         QCOMPARE(page->titleBar()->text(),
                  mfe ? QStringLiteral("STATUS OPERACIONAL MFE") : QStringLiteral("STATUS OPERACIONAL"));
@@ -113,4 +113,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaStatus)
+#include "support/controls.h"
 #include "test_pagina_status.moc"

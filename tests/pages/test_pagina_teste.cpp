@@ -49,7 +49,7 @@ struct PaginaEmTeste {
 
     explicit PaginaEmTeste(const QStringList& args = {QStringLiteral("/ADMIN")})
         : device(fx.useRecordingDevice()), w(fx.start(args)), p(*w.pagina<PaginaTeste>()) {
-        w.BtnTestefimafim->click();
+        control<QPushButton>(w, "BtnTestefimafim")->click();
     }
 
     void code(const QString& c = QStringLiteral("12345678")) { answerCodePrompt(fx.prompter, c); }
@@ -187,7 +187,7 @@ private slots:
         t.p.BtnNaveg->click();
         QCOMPARE(t.fx.prompter.texts(QStringLiteral("open-file")), QStringList{t.cfePath()});
         // Opening the page again disables the button and empties the memo.
-        t.w.BtnTestefimafim->click();
+        control<QPushButton>(t.w, "BtnTestefimafim")->click();
         QVERIFY(!t.p.BtnNaveg->isEnabled());
         QVERIFY(t.p.MemoCFe->toPlainText().isEmpty());
     }
@@ -598,4 +598,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaTeste)
+#include "support/controls.h"
 #include "test_pagina_teste.moc"

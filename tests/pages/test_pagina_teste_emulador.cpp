@@ -102,7 +102,7 @@ private slots:
         TFAtivacao& w = fx.start(integrador ? QStringList{QStringLiteral("/ADMIN")} : QStringList{});
         PaginaTeste& p = *w.pagina<PaginaTeste>();
         if (!integrador) p.setAdministrador(true);
-        w.BtnTestefimafim->click();
+        control<QPushButton>(w, "BtnTestefimafim")->click();
         auto code = [&] { answerCodePrompt(fx.prompter, QLatin1String(kCode)); };
 
         // The end-to-end test of the activated device.
@@ -163,4 +163,5 @@ private:
 };
 
 QTEST_MAIN(TestPaginaTesteEmulador)
+#include "support/controls.h"
 #include "test_pagina_teste_emulador.moc"

@@ -35,7 +35,7 @@ QString campo(TFAtivacao& w, int n) {
 }
 
 QString mensagemDaConsulta(TFAtivacao& w) {
-    w.BtnPrincipal->click();
+    control<QPushButton>(w, "BtnPrincipal")->click();
     return campo(w, 2);
 }
 
@@ -62,12 +62,12 @@ private slots:
         fx.settings(settingsWith(fx, saved));
         TFAtivacao& w = fx.start();
         bool loadedBefore = false;
-        QList<int> modes{w.RadioAcesso->itemIndex()};
+        QList<int> modes{control<RadioGroup>(w, "RadioAcesso")->itemIndex()};
         modes << choices;
         for (int i = 0; i < modes.size(); ++i) {
             const QString step = QStringLiteral("step %1").arg(i);
-            if (i > 0) w.RadioAcesso->item(modes[i])->click();
-            QCOMPARE(w.RadioAcesso->itemIndex(), modes[i]);
+            if (i > 0) control<RadioGroup>(w, "RadioAcesso")->item(modes[i])->click();
+            QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), modes[i]);
             fx.prompter.clear();
             if (modes[i] == 0) {
                 QVERIFY2(mensagemDaConsulta(w) == chamada(1), qPrintable(step));
@@ -96,7 +96,7 @@ private slots:
         driver.respond("1|10000|Resposta com Sucesso|||900004019");
         for (int i = 1; i <= 2; ++i) {
             answerCodePrompt(fx.prompter, QStringLiteral("12345678"));
-            w.BitBtnStatus->click();
+            control<QPushButton>(w, "BitBtnStatus")->click();
             QCOMPARE(w.state().Retorno, QStringLiteral("1|10000|Resposta com Sucesso|||900004019"));
             QCOMPARE(driver.calls(), i);
         }
@@ -110,7 +110,7 @@ private slots:
         TFAtivacao& w = fx.start();
         TestDriverControl driver(fx.path(QStringLiteral("libmfe.so")));
         const char* desbloqueado = "1|17000|Equipamento desbloqueado||";
-        w.BtnBloquearSAT->click();
+        control<QPushButton>(w, "BtnBloquearSAT")->click();
         auto* page = w.pagina<PaginaBloq>();
         driver.respond(desbloqueado);
         page->EdtCodAtiv6->setText(QStringLiteral("abcdefgh"));
@@ -118,9 +118,9 @@ private slots:
         QCOMPARE(w.state().Retorno, QLatin1String(desbloqueado));
         QCOMPARE(driver.calls(), 1);
 
-        w.RadioAcesso->item(1)->click();
-        w.RadioAcesso->item(0)->click();
-        QCOMPARE(w.PageControl->currentWidget(), page);
+        control<RadioGroup>(w, "RadioAcesso")->item(1)->click();
+        control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentWidget(), page);
         QCOMPARE(driver.calls(), 0);  // a fresh load
         driver.respond(desbloqueado);
         page->EdtCodAtiv6->setText(QStringLiteral("abcdefgh"));
@@ -131,4 +131,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLibraryReload)
+#include "support/controls.h"
 #include "test_library_reload.moc"

@@ -79,12 +79,14 @@ private slots:
                                 .arg(QDebug::toString(w.frameGeometry()), QDebug::toString(available))));
 
         // The status line is on the screen, inside the window.
-        QVERIFY(w.StatusBar->isVisible());
-        QVERIFY(w.geometry().contains(globalRect(w.StatusBar)));
-        QVERIFY(w.StatusBar->height() >= w.StatusBar->minimumSizeHint().height());
+        QVERIFY(control<QStatusBar>(w, "StatusBar")->isVisible());
+        QVERIFY(w.geometry().contains(globalRect(control<QStatusBar>(w, "StatusBar"))));
+        QVERIFY(control<QStatusBar>(w, "StatusBar")->height() >=
+                control<QStatusBar>(w, "StatusBar")->minimumSizeHint().height());
 
         // Every left-column button is on the screen, its caption clear of its edges.
-        for (QPushButton* b : w.Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        for (QPushButton* b :
+             control<QWidget>(w, "Panel1")->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(w.geometry().contains(globalRect(b)), qPrintable(b->objectName()));
             QStyleOptionButton option;
             option.initFrom(b);
@@ -98,7 +100,7 @@ private slots:
 
         // Every page's controls can be brought into view; on the desktop nothing needs scrolling.
         for (int index = 0; index < PagCount; ++index) {
-            w.PageControl->setCurrentIndex(index);
+            control<QStackedWidget>(w, "PageControl")->setCurrentIndex(index);
             QApplication::processEvents();  // the page lays itself out as it is shown
             OperationPage* page = w.pagina(index);
             QScrollArea* scroll = page->bodyScroll();
@@ -144,4 +146,5 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
+#include "support/controls.h"
 #include "test_screen_fit.moc"
