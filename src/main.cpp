@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "pages/page_table.h"
+#include "shell/device_choice.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
 #include "shell/screen_fit.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     options.arguments = arguments;
     options.prompter = &prompter;
     options.paginas = tabelaDePaginas();
+    options.devices = standardDevices();
     TFAtivacao window(options);
     if (!window.started()) return 1;
     prompter.setParent(&window);

@@ -36,15 +36,25 @@ QString parametrosPath(const ProgramFolders& pastas) {
     return QDir(pastas.files).filePath(QStringLiteral("Parametros.xml"));
 }
 
+// The parts of the device choice a start left empty are the standard ones.
+StartOptions withStandardDevices(StartOptions options) {
+    if (!options.devices.driver || !options.devices.integrador) {
+        DeviceChoice standard = standardDevices();
+        if (!options.devices.driver) options.devices.driver = std::move(standard.driver);
+        if (!options.devices.integrador) options.devices.integrador = std::move(standard.integrador);
+    }
+    return options;
+}
+
 }  // namespace
 
 TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
     : QMainWindow(parent),
-      m_options(std::move(options)),
+      m_options(withStandardDevices(std::move(options))),
       m_pastas(prepareProgramFolders(m_options.programFilePath)),
       m_linha(lerLinhaDeComando(m_options.arguments)),
       m_cds(parametrosPath(m_pastas)),
-      m_driver(std::make_shared<DriverLibrary>()) {
+      m_driver(m_options.devices.driver) {
     setObjectName(QStringLiteral("FAtivacao"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);

@@ -12,6 +12,7 @@
 #include "core/program_folders.h"
 #include "core/start_options.h"
 #include "shell/call_window.h"
+#include "shell/device_choice.h"
 #include "shell/page_host.h"
 #include "shell/page_row.h"
 #include "shell/paginas.h"
@@ -32,8 +33,8 @@ class Resposta;
 class TFMSefaz;
 class TFValida;
 
-// How the program was started: its own file, its command line, the seam for every prompt, and
-// (for tests) a device that takes every call in place of the library and the Integrador folders.
+// How the program was started: its own file, its command line, the seam for every prompt, the
+// devices of the two access modes, and (for tests) a device that takes every call in place of both.
 struct StartOptions {
     QString programFilePath;  // the program's folder holds the library and the configuration files
     QStringList arguments;    // the command line without the program's name
@@ -41,6 +42,7 @@ struct StartOptions {
     std::function<std::optional<TEXEVersionData>(const QString&)> versionReader = GetEXEVersionData;
     std::shared_ptr<DeviceAccess> device;
     QList<PageRow> paginas;  // the pages the window builds
+    DeviceChoice devices;    // the driver library and the Integrador exchange
 };
 
 // The main window: the left column of buttons, the eleven pages and the status bar, together with

@@ -5,7 +5,6 @@
 #include "core/profile_file.h"
 #include "core/start_options.h"
 #include "device/driver_library.h"
-#include "device/integrador_exchange.h"
 #include "shell/access_messages.h"
 #include "shell/call_sequence.h"
 #include "shell/fativacao.h"
@@ -120,5 +119,5 @@ std::shared_ptr<DeviceAccess> TFAtivacao::currentDevice() {
     if (!m_dllCarregada.isEmpty()) return m_driver;
     // The root folder may change in the settings file between two calls.
     const QString root = integradorRootFolder(ProfileFile(m_arquivoIni));
-    return std::make_shared<IntegradorExchange>(root);
+    return m_options.devices.integrador(root);
 }

@@ -197,6 +197,28 @@ private slots:
         QVERIFY(fx.prompter.messages().isEmpty());
     }
 
+    // Another program (or a test) gives the window its own Integrador: the calls of that mode go
+    // there, with the root folder the settings file names.
+    void integradorComesFromTheStartOptions() {
+        WindowFixture fx;
+        const QString root = fx.path(QStringLiteral("outro-integrador"));
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
+        auto integrador = std::make_shared<RecordingDevice>();
+        integrador->answerWithSession("08000|SAT em opera\xC3\xA7\xC3\xA3o||");
+        QStringList roots;
+        fx.devices.integrador = [&](const QString& folder) -> std::shared_ptr<DeviceAccess> {
+            roots << folder;
+            return integrador;
+        };
+        TFAtivacao& w = fx.start();
+        control<QPushButton>(w, "BtnPrincipal")->click();
+        QCOMPARE(roots, QStringList{root});
+        QCOMPARE(integrador->count(), 1);
+        QCOMPARE(integrador->last().function, MfeFunction::ConsultarSAT);
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QCOMPARE(integrador->problems(), QStringList());
+    }
+
     void windowKeepsPaintingDuringASlowCall() {
         DllWindow t;
         TFAtivacao& w = *t.w;
