@@ -11,6 +11,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
 #include "shell/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -145,5 +146,4 @@ private:
 };
 
 QTEST_MAIN(TestConfRedeEmulador)
-#include "support/controls.h"
 #include "test_conf_rede_emulador.moc"

@@ -9,6 +9,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -184,5 +185,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaAssocAss)
-#include "support/controls.h"
 #include "test_pagina_assoc_ass.moc"

@@ -11,6 +11,7 @@
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -234,5 +235,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaAtivacao)
-#include "support/controls.h"
 #include "test_pagina_ativacao.moc"

@@ -4,6 +4,7 @@
 #include "page_window.h"
 #include "pages/pagina_atualiza_sw.h"
 #include "shell/labelled_edit.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -65,5 +66,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaAtualizaSW)
-#include "support/controls.h"
 #include "test_pagina_atualiza_sw.moc"

@@ -4,6 +4,7 @@
 #include "page_window.h"
 #include "pages/pagina_bloq.h"
 #include "shell/labelled_edit.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -103,5 +104,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaBloq)
-#include "support/controls.h"
 #include "test_pagina_bloq.moc"

@@ -6,6 +6,7 @@
 #include "page_window.h"
 #include "pages/pagina_cod_ativa.h"
 #include "shell/labelled_edit.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -163,5 +164,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaCodAtiva)
-#include "support/controls.h"
 #include "test_pagina_cod_ativa.moc"

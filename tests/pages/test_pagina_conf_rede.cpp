@@ -16,6 +16,7 @@
 #include "shell/radio_group.h"
 #include "shell/shared_state.h"
 #include "shell/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -478,5 +479,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaConfRede)
-#include "support/controls.h"
 #include "test_pagina_conf_rede.moc"

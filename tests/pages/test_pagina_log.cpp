@@ -9,6 +9,7 @@
 #include "pages/pagina_log.h"
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
+#include "support/controls.h"
 #include "window_fixture.h"
 
 namespace {
@@ -190,5 +191,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaLog)
-#include "support/controls.h"
 #include "test_pagina_log.moc"

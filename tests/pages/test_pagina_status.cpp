@@ -6,6 +6,7 @@
 #include "core/codigo_ativacao.h"
 #include "pages/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
+#include "support/controls.h"
 #include "window_fixture.h"
 
 namespace {
@@ -113,5 +114,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaStatus)
-#include "support/controls.h"
 #include "test_pagina_status.moc"

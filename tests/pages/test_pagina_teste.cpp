@@ -17,6 +17,7 @@
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
 #include "shell/window_fixture.h"
+#include "support/controls.h"
 #include "support/special_files.h"
 
 namespace {
@@ -598,5 +599,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPaginaTeste)
-#include "support/controls.h"
 #include "test_pagina_teste.moc"

@@ -14,6 +14,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/window_fixture.h"
+#include "support/controls.h"
 #include "support/integrador_emulado.h"
 
 namespace {
@@ -163,5 +164,4 @@ private:
 };
 
 QTEST_MAIN(TestPaginaTesteEmulador)
-#include "support/controls.h"
 #include "test_pagina_teste_emulador.moc"

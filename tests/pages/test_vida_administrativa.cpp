@@ -16,6 +16,7 @@
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
 #include "shell/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -174,5 +175,4 @@ private slots:
 };
 
 QTEST_MAIN(TestVidaAdministrativa)
-#include "support/controls.h"
 #include "test_vida_administrativa.moc"

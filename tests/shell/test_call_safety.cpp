@@ -14,6 +14,7 @@
 #include "pages/pagina_kodra.h"
 #include "shell/call_sequence.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 #include "window_fixture.h"
 
 namespace {
@@ -143,5 +144,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCallSafety)
-#include "support/controls.h"
 #include "test_call_safety.moc"

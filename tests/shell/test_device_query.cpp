@@ -15,6 +15,7 @@
 #include "pages/pagina_teste.h"
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 #include "window_fixture.h"
 
 namespace {
@@ -255,5 +256,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDeviceQuery)
-#include "support/controls.h"
 #include "test_device_query.moc"

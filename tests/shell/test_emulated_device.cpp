@@ -6,6 +6,7 @@
 
 #include "pages/pagina_kodra.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 #include "support/integrador_emulado.h"
 #include "window_fixture.h"
 
@@ -77,5 +78,4 @@ private:
 };
 
 QTEST_MAIN(TestEmulatedDevice)
-#include "support/controls.h"
 #include "test_emulated_device.moc"

@@ -10,6 +10,7 @@
 #include "pages/pagina_kodra.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 #include "window_fixture.h"
 
 namespace {
@@ -131,5 +132,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLibraryReload)
-#include "support/controls.h"
 #include "test_library_reload.moc"

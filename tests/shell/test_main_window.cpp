@@ -11,6 +11,7 @@
 #include "pages/pagina_kodra.h"
 #include "pages/pagina_teste.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 #include "window_fixture.h"
 
 namespace {
@@ -305,5 +306,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindow)
-#include "support/controls.h"
 #include "test_main_window.moc"

@@ -16,6 +16,7 @@
 
 #include "shell/operation_page.h"
 #include "shell/screen_fit.h"
+#include "support/controls.h"
 #include "support/offscreen_screens.h"
 #include "window_fixture.h"
 
@@ -146,5 +147,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "support/controls.h"
 #include "test_screen_fit.moc"
