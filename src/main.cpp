@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "device/call_journal.h"
 #include "pages/page_table.h"
+#include "shell/device_choice.h"
 #include "shell/fativacao.h"
 #include "shell/prompter.h"
 #include "shell/screen_fit.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     options.arguments = arguments;
     options.prompter = &prompter;
     options.paginas = tabelaDePaginas();
+    options.devices = standardDevices();
     TFAtivacao window(options);
     if (!window.started()) return 1;
     prompter.setParent(&window);

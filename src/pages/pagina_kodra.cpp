@@ -16,7 +16,6 @@
 #include "shell/call_sequence.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
-#include "shell/shared_state.h"
 #include "shell/situacao_acesso.h"
 
 namespace {
@@ -124,7 +123,7 @@ void PaginaKodra::mostraSituacao(bool emOperacao) {
 void PaginaKodra::BtnPrincipalClick() {
     host().showPage(PagKodra);
     host().calls().run(consulta_mfe::pedido(), {}, [this](const Resposta& resposta) {
-        const consulta_mfe::Resultado r = consulta_mfe::le(resposta, host().state().MsgFalhaComunicacao);
+        const consulta_mfe::Resultado r = consulta_mfe::le(resposta, host().msgFalhaComunicacao());
         lbloperante->show();
         mostraSituacao(r.emOperacao);
         for (const QString& mensagem : r.mensagens) host().prompter().showMessage(mensagem);

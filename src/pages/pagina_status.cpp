@@ -16,7 +16,6 @@ using consulta_status::Leiaute;
 #include "shell/labelled_edit.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
-#include "shell/shared_state.h"
 
 PaginaStatus::PaginaStatus(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabStatus"), QStringLiteral("Panel10"),
@@ -44,7 +43,7 @@ void PaginaStatus::botaoEsquerdo(const QString& botao) {
 }
 
 std::optional<QString> PaginaStatus::codigoDoPrompt() {
-    EdtCodAtiv4->setText(host().state().CodigoValidado);
+    EdtCodAtiv4->setText(m_codigo);
     const QString codigo = trimCode(EdtCodAtiv4->text());
     if (codigoCurto(codigo)) {
         host().prompter().showMessage(msgNovoCodigoCurto());
@@ -54,17 +53,20 @@ std::optional<QString> PaginaStatus::codigoDoPrompt() {
 }
 
 void PaginaStatus::mostra(Leiaute leiaute, const Resposta& resposta) {
-    const Desfecho d = consulta_status::le(leiaute, resposta, host().state().MsgFalhaComunicacao);
+    const Desfecho d = consulta_status::le(leiaute, resposta, host().msgFalhaComunicacao());
     if (d.linhas) MemoStatus->setPlainText(d.linhas->join(QLatin1Char('\n')));
+    if (d.esqueceCodigo) m_codigo.clear();
     mostraDesfecho(host(), d);
 }
 
 void PaginaStatus::BitBtnStatusClick() {
-    host().state().CodigoValidado.clear();
+    m_codigo.clear();
     MemoStatus->clear();
     host().mostrastatus(QString());
     titleBar()->setText(QStringLiteral("STATUS OPERACIONAL"));
-    const bool confirmado = host().pedeCodigoAtivacao().has_value();
+    const std::optional<QString> codigo = host().pedeCodigoAtivacao();
+    m_codigo = codigo.value_or(QString());
+    const bool confirmado = codigo.has_value();
     host().showPage(PagStatus);
     if (confirmado) BtnStatusClick();
 }
@@ -79,14 +81,16 @@ void PaginaStatus::BtnStatusClick() {
 }
 
 void PaginaStatus::BitBtnStatusMFEClick() {
-    host().state().CodigoValidado.clear();
+    m_codigo.clear();
     MemoStatus->clear();
     // The memo stays hidden while the page works, whichever way it ends.
     MemoStatus->hide();
     const auto mostraMemo = qScopeGuard([this] { MemoStatus->show(); });
     host().mostrastatus(QString());
     titleBar()->setText(QStringLiteral("STATUS OPERACIONAL MFE"));
-    const bool confirmado = host().pedeCodigoAtivacao().has_value();
+    const std::optional<QString> prompt = host().pedeCodigoAtivacao();
+    m_codigo = prompt.value_or(QString());
+    const bool confirmado = prompt.has_value();
     host().showPage(PagStatus);
     if (!confirmado) return;
     const auto codigo = codigoDoPrompt();

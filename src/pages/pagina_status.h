@@ -34,5 +34,7 @@ private:
     // The code of the prompt through the hidden field, trimmed; nothing (and the length message)
     // when it is too short.
     std::optional<QString> codigoDoPrompt();
+
+    QString m_codigo;  // the prompt's code, read again by "BtnStatus"; forgotten when the device refuses it
     void mostra(consulta_status::Leiaute leiaute, const Resposta& resposta);
 };

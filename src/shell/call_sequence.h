@@ -7,7 +7,7 @@
 
 class DeviceAccess;
 class Resposta;
-class TFAtivacao;
+class CallWindow;
 
 // How one operation departs from the common road.
 struct CallOptions {
@@ -24,11 +24,11 @@ class CallSequence {
 public:
     using Leitura = std::function<void(const Resposta&)>;
 
-    explicit CallSequence(TFAtivacao& window);
+    explicit CallSequence(CallWindow& window);
     ~CallSequence();
 
-    // Runs the request; when it was called, leaves the response in Retorno and runs the reading over
-    // it. False when nothing was called: the access check refused (its message has been shown) or
+    // Runs the request; when it was called, hands the response to the window and runs the reading
+    // over it. False when nothing was called: the access check refused (its message has been shown) or
     // another call is still running.
     bool run(const DeviceRequest& request, const CallOptions& options, const Leitura& leitura);
 
@@ -38,7 +38,7 @@ public:
     void MostraMSefaz(const Resposta& resposta);
 
 private:
-    TFAtivacao& m_window;
+    CallWindow& m_window;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

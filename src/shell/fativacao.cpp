@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 #include "core/config_files.h"
 #include "core/profile_file.h"
 #include "core/response_fields.h"
+#include "core/resposta.h"
 #include "device/driver_library.h"
 #include "operations/access_messages.h"
 #include "shell/call_sequence.h"
@@ -34,21 +36,31 @@ QString parametrosPath(const ProgramFolders& pastas) {
     return QDir(pastas.files).filePath(QStringLiteral("Parametros.xml"));
 }
 
+// The parts of the device choice a start left empty are the standard ones.
+StartOptions withStandardDevices(StartOptions options) {
+    if (!options.devices.driver || !options.devices.integrador) {
+        DeviceChoice standard = standardDevices();
+        if (!options.devices.driver) options.devices.driver = std::move(standard.driver);
+        if (!options.devices.integrador) options.devices.integrador = std::move(standard.integrador);
+    }
+    return options;
+}
+
 }  // namespace
 
 TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
     : QMainWindow(parent),
-      m_options(std::move(options)),
+      m_options(withStandardDevices(std::move(options))),
       m_pastas(prepareProgramFolders(m_options.programFilePath)),
       m_linha(lerLinhaDeComando(m_options.arguments)),
       m_cds(parametrosPath(m_pastas)),
-      m_driver(std::make_shared<DriverLibrary>()) {
+      m_driver(m_options.devices.driver) {
     setObjectName(QStringLiteral("FAtivacao"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
 
-    m_calls = std::make_unique<CallSequence>(*this);
+    m_calls = std::make_unique<CallSequence>(static_cast<CallWindow&>(*this));
 
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
@@ -177,17 +189,17 @@ void TFAtivacao::FormCreate() {
     }
     setWindowTitle(QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: ") + version->FileVersion);
     const QFileInfo program(m_options.programFilePath);
-    m_state.ArquivoIni = QDir(m_pastas.files).filePath(program.completeBaseName() + QStringLiteral(".ini"));
-    m_state.TituloJanela = windowTitle();
+    m_arquivoIni = QDir(m_pastas.files).filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    m_tituloJanela = windowTitle();
     // A save cut short by a crash leaves its temporary file, with the same secrets, beside the real one.
-    removeInterruptedSaves(programFolder(), m_state.ArquivoIni);
-    m_state.DllCarregada.clear();
+    removeInterruptedSaves(programFolder(), m_arquivoIni);
+    m_dllCarregada.clear();
     for (OperationPage* page : m_paginas) page->aoCriarJanela();
 
     if (!m_linha.temArgumento) {
         RadioAcesso->setEnabled(true);
         m_state.MsgFalhaComunicacao = msgModoNaoSelecionado();
-        const ProfileFile settings(m_state.ArquivoIni);
+        const ProfileFile settings(m_arquivoIni);
         if (settings.exists()) {
             switch (modoAcessoSalvo(settings)) {
                 case ModoAcesso::Dll:
@@ -209,15 +221,15 @@ void TFAtivacao::FormCreate() {
         CarregaDLL(m_linha.dll);
     } else if (!m_linha.dll.isEmpty()) {
         // A library named on the command line is loaded at once, so that the operations that
-        // choose by DllCarregada alone call bound functions.
-        m_state.DllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
+        // choose by the loaded library alone call bound functions.
+        m_dllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
     }
     if (m_linha.temArgumento) {
         // No mode can be chosen in such a start, yet the operations that go without the access check
         // still call the device: a busy device is explained for the way they go, the library named on
         // the command line or else the Integrador.
         m_state.MsgFalhaComunicacao =
-            m_state.DllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
+            m_dllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
     }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);
@@ -240,9 +252,24 @@ QPushButton* TFAtivacao::leftButton(const QString& objectName) const {
     return m_leftButtons.value(objectName);
 }
 
-void TFAtivacao::setChamadaEmCurso(bool emCurso) {
-    Panel1->setEnabled(!emCurso);
-    PageControl->setEnabled(!emCurso);
+void TFAtivacao::setWaiting(bool waiting) {
+    if (waiting)
+        CursorWait();
+    else
+        CursorDefault();
+    Panel1->setEnabled(!waiting);
+    PageControl->setEnabled(!waiting);
+}
+
+void TFAtivacao::answered(const Resposta& resposta) {
+    m_state.NumSessao = resposta.numSessao();
+    m_state.Retorno = resposta.retorno();
+    emit m_events.numSessaoMudou(resposta.numSessao());
+}
+
+void TFAtivacao::showSefazMessage(const QString& text) {
+    FMSefaz->MemoSefaz->setPlainText(text);
+    prompter().execDialog(*FMSefaz);
 }
 
 void TFAtivacao::closeEvent(QCloseEvent* event) {

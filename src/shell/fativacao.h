@@ -11,6 +11,8 @@
 #include "core/platform.h"
 #include "core/program_folders.h"
 #include "core/start_options.h"
+#include "shell/call_window.h"
+#include "shell/device_choice.h"
 #include "shell/page_host.h"
 #include "shell/page_row.h"
 #include "shell/paginas.h"
@@ -27,11 +29,12 @@ class QStatusBar;
 class CallSequence;
 class Prompter;
 class RadioGroup;
+class Resposta;
 class TFMSefaz;
 class TFValida;
 
-// How the program was started: its own file, its command line, the seam for every prompt, and
-// (for tests) a device that takes every call in place of the library and the Integrador folders.
+// How the program was started: its own file, its command line, the seam for every prompt, the
+// devices of the two access modes, and (for tests) a device that takes every call in place of both.
 struct StartOptions {
     QString programFilePath;  // the program's folder holds the library and the configuration files
     QStringList arguments;    // the command line without the program's name
@@ -39,12 +42,13 @@ struct StartOptions {
     std::function<std::optional<TEXEVersionData>(const QString&)> versionReader = GetEXEVersionData;
     std::shared_ptr<DeviceAccess> device;
     QList<PageRow> paginas;  // the pages the window builds
+    DeviceChoice devices;    // the driver library and the Integrador exchange
 };
 
 // The main window: the left column of buttons, the eleven pages and the status bar, together with
 // the access mode, the driver library and the state that every operation shares. Pages come from
 // the page table and see the window only as a PageHost.
-class TFAtivacao : public QMainWindow, public PageHost {
+class TFAtivacao : public QMainWindow, public PageHost, private CallWindow {
     Q_OBJECT
 public:
     explicit TFAtivacao(StartOptions options, QWidget* parent = nullptr);
@@ -65,25 +69,17 @@ public:
     const LinhaDeComando& linhaDeComando() const override { return m_linha; }
     QPushButton* leftButton(const QString& objectName) const override;
     const SituacaoAcesso& situacaoAcesso() const override { return m_situacao; }
+    QString msgFalhaComunicacao() const override { return m_state.MsgFalhaComunicacao; }
     QByteArray LeArquivo(const QString& path) override;
     void OpenURL(const QString& target) override;
     std::optional<QString> pedeCodigoAtivacao() override;
 
     QString applicationTitle() const;
     bool CheckAcesso();
+    // The driver library calls go to; empty while they go to the Integrador.
+    const QString& dllCarregada() const { return m_dllCarregada; }
     bool CarregaDLL(const QString& name);
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
-    void CursorWait();
-    void CursorDefault();
-    void showWaitSeconds(int seconds);
-
-    // The device behind the current access mode: the driver library while DllCarregada names one,
-    // the Integrador exchange otherwise. Kept alive by its call for as long as the call runs.
-    std::shared_ptr<DeviceAccess> currentDevice();
-    // While a device call runs the left column and the pages are disabled.
-    void setChamadaEmCurso(bool emCurso);
-    // The user asked to close during a call; the window closes when the device answers.
-    bool fechamentoPedido() const { return m_fecharPedido; }
 
     // The page at an index, as its own class (tests and the page table's users).
     OperationPage* pagina(int index) const { return m_paginas.value(index); }
@@ -92,7 +88,34 @@ public:
         return findChild<P*>();
     }
 
-    // Left column.
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void RadioAcessoClick();
+
+private:
+    // CallWindow
+    bool checkAccess() override { return CheckAcesso(); }
+    // The driver library while one is loaded, the Integrador exchange otherwise.
+    std::shared_ptr<DeviceAccess> currentDevice() override;
+    // The wait cursor; the left column and the pages are disabled.
+    void setWaiting(bool waiting) override;
+    void showWaitSeconds(int seconds) override;
+    void answered(const Resposta& resposta) override;
+    bool closeRequested() const override { return m_fecharPedido; }
+    void closeNow() override { close(); }
+    void showSefazMessage(const QString& text) override;
+
+    void CursorWait();
+    void CursorDefault();
+    void buildLeftColumn();
+    void buildPages();
+    void FormCreate();
+    void mostraAcesso();
+    QStringList pastasDaDll() const;
+
+    // Left column; tests and pages reach these by object name.
     QWidget* Panel1;
     RadioGroup* RadioAcesso;
     QPushButton* BtnPrincipal;
@@ -117,23 +140,13 @@ public:
     TFMSefaz* FMSefaz = nullptr;
     TFValida* FValida = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private slots:
-    void RadioAcessoClick();
-
-private:
-    void buildLeftColumn();
-    void buildPages();
-    void FormCreate();
-    void mostraAcesso();
-    QStringList pastasDaDll() const;
-
     StartOptions m_options;
     ProgramFolders m_pastas;  // where the files live and where the driver library is looked up
     LinhaDeComando m_linha;
     SharedState m_state;
+    QString m_dllCarregada;  // the driver library in use; empty: the Integrador exchange
+    QString m_arquivoIni;    // the settings file
+    QString m_tituloJanela;  // the caption without the access-mode suffix
     ParametrosDataset m_cds;
     HostEvents m_events;
     SituacaoAcesso m_situacao;

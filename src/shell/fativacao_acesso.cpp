@@ -24,32 +24,32 @@ void TFAtivacao::RadioAcessoClick() {
     const QString versao = m_situacao.versaoDll;
     m_situacao = SituacaoAcesso{};
     m_situacao.versaoDll = versao;
-    setWindowTitle(m_state.TituloJanela);
+    setWindowTitle(m_tituloJanela);
 
     const bool integrador = RadioAcesso->itemIndex() != 0;
-    ProfileFile settings(m_state.ArquivoIni);
+    ProfileFile settings(m_arquivoIni);
     if (!settings.writeString(QStringLiteral("DEFAULT"), QStringLiteral("ACESSO"),
                               integrador ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL"))) {
         mostraAcesso();
-        prompter().showError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\".")
-                                 .arg(m_state.ArquivoIni));
+        prompter().showError(
+            QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\".").arg(m_arquivoIni));
         return;
     }
     if (integrador) {
-        m_state.DllCarregada.clear();
+        m_dllCarregada.clear();
         m_state.MsgFalhaComunicacao = msgFalhaIntegrador();
     } else {
-        m_state.DllCarregada = platform::driverLibraryFileName();
+        m_dllCarregada = platform::driverLibraryFileName();
         m_state.MsgFalhaComunicacao = msgFalhaDll(pastasDaDll());
     }
 
-    if (m_state.DllCarregada.isEmpty()) {
+    if (m_dllCarregada.isEmpty()) {
         m_situacao.xmlIntegrador = {QStringLiteral(" (Acesso pelo Integrador)"), false, true};
         setWindowTitle(windowTitle() + QStringLiteral("  --  Acesso pelo Integrador  --  "));
         m_situacao.versaoDll.clear();
         mostraAcesso();
-    } else if (!CarregaDLL(m_state.DllCarregada)) {
-        m_state.DllCarregada.clear();
+    } else if (!CarregaDLL(m_dllCarregada)) {
+        m_dllCarregada.clear();
     }
 }
 
@@ -72,7 +72,7 @@ bool TFAtivacao::CarregaDLL(const QString& name) {
     const DriverLibrary::LoadOutcome outcome = m_driver->load(path);
     if (outcome == DriverLibrary::LoadOutcome::CallRunning) return false;
     const bool loaded = outcome == DriverLibrary::LoadOutcome::Loaded;
-    m_state.DllCarregada = name;
+    m_dllCarregada = name;
     if (loaded) {
         m_situacao.versaoDll =
             QStringLiteral("Versão da DLL (64 bits): ") + (version ? version->FileVersion : QString());
@@ -103,7 +103,7 @@ bool TFAtivacao::CheckAcesso() {
         case 1:
             return true;
         case 0:
-            if (!m_state.DllCarregada.isEmpty()) return true;
+            if (!m_dllCarregada.isEmpty()) return true;
             prompter().showMessage(msgFalhaDll(pastasDaDll()));
             return false;
         default:
@@ -114,8 +114,8 @@ bool TFAtivacao::CheckAcesso() {
 
 std::shared_ptr<DeviceAccess> TFAtivacao::currentDevice() {
     if (m_options.device) return m_options.device;
-    if (!m_state.DllCarregada.isEmpty()) return m_driver;
+    if (!m_dllCarregada.isEmpty()) return m_driver;
     // The root folder may change in the settings file between two calls.
-    const QString root = integradorRootFolder(ProfileFile(m_state.ArquivoIni));
-    return std::make_shared<IntegradorExchange>(root);
+    const QString root = integradorRootFolder(ProfileFile(m_arquivoIni));
+    return m_options.devices.integrador(root);
 }

@@ -30,6 +30,8 @@ class PageHost {
 public:
     virtual ~PageHost() = default;
 
+    // Deprecated: pages take the code from pedeCodigoAtivacao, the failure text from
+    // msgFalhaComunicacao and the response from the reading's Resposta.
     virtual SharedState& state() = 0;
     virtual Prompter& prompter() = 0;
     virtual ParametrosDataset& cds() = 0;
@@ -48,12 +50,15 @@ public:
     virtual QPushButton* leftButton(const QString& objectName) const = 0;
     // Where device calls go, as the main page shows it.
     virtual const SituacaoAcesso& situacaoAcesso() const = 0;
+    // Why the device cannot be reached in the current access mode (shown for a busy device).
+    virtual QString msgFalhaComunicacao() const = 0;
 
     // A text file's bytes without line breaks; a missing or unreadable file is reported and reads empty.
     virtual QByteArray LeArquivo(const QString& path) = 0;
     // Opens an existing local file with the desktop's program for it; anything else is refused.
     virtual void OpenURL(const QString& target) = 0;
     // Asks for the current activation code with FValida: the trimmed code, or nothing when the
-    // prompt was closed without "Validar". CodigoValidado and ValidaCancelado are set as well.
+    // prompt was closed without "Validar". The only way a page gets the prompt's code; a page that
+    // reads it again later keeps the value.
     virtual std::optional<QString> pedeCodigoAtivacao() = 0;
 };

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 // The main window in DLL mode, shown and active, with every device call going to a recording
 // device. Extra command-line arguments start it without an access mode.
@@ -32,6 +33,6 @@ struct PageWindow {
     // What the program has written beside itself and shown, where a code must never appear.
     QByteArray everythingKept() const {
         return fx.readFile(QStringLiteral("Parametros.xml")) + fx.readFile(QStringLiteral("mfe-kodra.ini")) +
-               w->StatusPanel0->text().toUtf8();
+               control<QLabel>(*w, "StatusPanel0")->text().toUtf8();
     }
 };

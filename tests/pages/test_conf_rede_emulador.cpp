@@ -11,6 +11,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ private slots:
     void umaInterface() {
         QFETCH(Modo, modo);
         ComEmulador e(modo);
-        e.w->BtnConfRede->click();
+        control<QPushButton>(*e.w, "BtnConfRede")->click();
         PaginaConfRede* p = e.w->pagina<PaginaConfRede>();
         ipFixo(p->controles, QStringLiteral("10.20.30.40"));
         p->LblEdtCodRede->setText(QStringLiteral("12345678"));
@@ -115,7 +116,7 @@ private slots:
     void duasInterfaces() {
         QFETCH(Modo, modo);
         ComEmulador e(modo);
-        e.w->BtnConfRedeMFE->click();
+        control<QPushButton>(*e.w, "BtnConfRedeMFE")->click();
         PaginaConfRedeMFE* m = e.w->pagina<PaginaConfRedeMFE>();
         ipFixo(m->interface1, QStringLiteral("10.20.30.41"));
         m->interface1->proxy->setCurrentIndex(1);

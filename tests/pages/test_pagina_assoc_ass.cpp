@@ -4,11 +4,12 @@
 
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
-#include "pages/pagina_assoc_ass.h"
 #include "page_window.h"
+#include "pages/pagina_assoc_ass.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const QString kCodigo = QStringLiteral("abcdefgh");
 
 struct Associacao : PageWindow {
     PaginaAssocAss* p;
-    Associacao() : p(w->pagina<PaginaAssocAss>()) { w->BtnAssocAssin->click(); }
+    Associacao() : p(w->pagina<PaginaAssocAss>()) { control<QPushButton>(*w, "BtnAssocAssin")->click(); }
     void preenche(const QString& contribuinte, const QString& sw, int forma, const QString& assinatura,
                   const QString& codigo) {
         p->EdtCNPJContrib2->setDigits(contribuinte);
@@ -105,7 +106,7 @@ private slots:
         // Shown again when the page is opened.
         t.p->EdtCNPJSw->clear();
         t.p->EdtAssinatura->clear();
-        t.w->BtnAssocAssin->click();
+        control<QPushButton>(*t.w, "BtnAssocAssin")->click();
         QCOMPARE(t.p->EdtCNPJSw->digits(), kSoftwareHouse);
         QCOMPARE(t.p->EdtAssinatura->text(), QStringLiteral("QUJD"));
         QVERIFY(t.p->EdtCodAtiv3->text().isEmpty());
@@ -153,7 +154,7 @@ private slots:
     void refusedAccessKeepsWhatWasStored() {
         PageWindow t({QStringLiteral("/x")});
         auto* p = t.w->pagina<PaginaAssocAss>();
-        t.w->BtnAssocAssin->click();
+        control<QPushButton>(*t.w, "BtnAssocAssin")->click();
         p->EdtCNPJContrib2->setDigits(kContribuinte);
         p->EdtCNPJSw->setDigits(kSoftwareHouse);
         p->EdtAssinatura->setText(QStringLiteral("QUJD"));

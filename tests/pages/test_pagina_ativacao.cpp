@@ -12,6 +12,7 @@
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const QString kConfirmacao = QStringLiteral(
 
 struct Ativacao : PageWindow {
     PaginaAtivacao* p;
-    Ativacao() : p(w->pagina<PaginaAtivacao>()) { w->BtnAtivacao->click(); }
+    Ativacao() : p(w->pagina<PaginaAtivacao>()) { control<QPushButton>(*w, "BtnAtivacao")->click(); }
     void preenche(const QString& codigo, const QString& conf, const QString& cnpj, int uf) {
         p->EdtCodAtiv2->setText(codigo);
         p->EdtCodAtiv2Conf->setText(conf);
@@ -38,7 +39,7 @@ class TestPaginaAtivacao : public QObject {
 private slots:
     void pageAsOpened() {
         Ativacao t;
-        QCOMPARE(t.w->PageControl->currentIndex(), int(PagAtivar));
+        QCOMPARE(control<QStackedWidget>(*t.w, "PageControl")->currentIndex(), int(PagAtivar));
         QCOMPARE(t.focused(), QStringLiteral("EdtCodAtiv2"));
         QVERIFY(!t.p->rgTipoCert->isEnabled());
         QCOMPARE(t.p->rgTipoCert->itemIndex(), 0);
@@ -138,13 +139,13 @@ private slots:
         // Shown again at the next opening, and after a new start of the program.
         t.p->cbo->setCurrentIndex(-1);
         t.p->EdtCNPJContrib->clear();
-        t.w->BtnAtivacao->click();
+        control<QPushButton>(*t.w, "BtnAtivacao")->click();
         QCOMPARE(t.p->cbo->currentIndex(), uf);
         QCOMPARE(t.p->EdtCNPJContrib->digits(), kCnpj);
         QVERIFY(t.p->EdtCodAtiv2->text().isEmpty());
         t.fx.window.reset();
         TFAtivacao& again = t.fx.start();
-        again.BtnAtivacao->click();
+        control<QPushButton>(again, "BtnAtivacao")->click();
         QCOMPARE(again.pagina<PaginaAtivacao>()->cbo->currentIndex(), uf);
         QCOMPARE(again.pagina<PaginaAtivacao>()->EdtCNPJContrib->digits(), kCnpj);
     }
@@ -189,7 +190,7 @@ private slots:
     void refusedAccessSendsNothing() {
         PageWindow t({QStringLiteral("/x")});  // a start with an argument selects no mode
         auto* p = t.w->pagina<PaginaAtivacao>();
-        t.w->BtnAtivacao->click();
+        control<QPushButton>(*t.w, "BtnAtivacao")->click();
         p->EdtCodAtiv2->setText(QStringLiteral("abcdefgh"));
         p->EdtCodAtiv2Conf->setText(QStringLiteral("abcdefgh"));
         p->EdtCNPJContrib->setDigits(kCnpj);

@@ -1,9 +1,10 @@
 // The software update page.
 #include <QPushButton>
 
-#include "pages/pagina_atualiza_sw.h"
 #include "page_window.h"
+#include "pages/pagina_atualiza_sw.h"
 #include "shell/labelled_edit.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ struct Atualizacao : PageWindow {
     PaginaAtualizaSW* p;
     explicit Atualizacao(const QStringList& arguments = {})
         : PageWindow(arguments), p(w->pagina<PaginaAtualizaSW>()) {
-        w->BitAtualizaSW->click();
+        control<QPushButton>(*w, "BitAtualizaSW")->click();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "page_window.h"
 #include "pages/pagina_bloq.h"
 #include "shell/labelled_edit.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const QString kCurto = QStringLiteral("Código de Ativação deve ter no mínimo
 struct Bloqueio : PageWindow {
     PaginaBloq* p;
     explicit Bloqueio(const QStringList& arguments = {}) : PageWindow(arguments), p(w->pagina<PaginaBloq>()) {
-        w->BtnBloquearSAT->click();
+        control<QPushButton>(*w, "BtnBloquearSAT")->click();
     }
     QPushButton* botao(const QString& name) const { return p->findChild<QPushButton*>(name); }
 };

@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "pages/pagina_cod_ativa.h"
 #include "page_window.h"
+#include "pages/pagina_cod_ativa.h"
 #include "shell/labelled_edit.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct Troca : PageWindow {
     PaginaCodAtiva* p;
     explicit Troca(const QStringList& arguments = {})
         : PageWindow(arguments), p(w->pagina<PaginaCodAtiva>()) {
-        w->BtnCodAtivacao->click();
+        control<QPushButton>(*w, "BtnCodAtivacao")->click();
     }
     QList<QWidget*> travaveis() const {
         return {p->EdtCodigo, p->EdtNovoCodigo, p->EdtNovoCodigo2, p->Checkemergencia, p->BtnTrocarCod};
@@ -53,8 +54,8 @@ private slots:
         QVERIFY(t.destravada());
         QCOMPARE(t.focused(), QStringLiteral("EdtCodigo"));
         // The box keeps its state between visits.
-        t.w->BtnBloquearSAT->click();
-        t.w->BtnCodAtivacao->click();
+        control<QPushButton>(*t.w, "BtnBloquearSAT")->click();
+        control<QPushButton>(*t.w, "BtnCodAtivacao")->click();
         QVERIFY(t.destravada());
         t.destrava();
         QVERIFY(t.travada());

@@ -16,6 +16,7 @@
 #include "shell/radio_group.h"
 #include "shell/shared_state.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -104,9 +105,9 @@ private slots:
         QFETCH(bool, detalhesProxy);
         Janela j;
         j.grava(registro);
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         PaginaConfRede* p = j.rede();
-        QCOMPARE(j.w->PageControl->currentWidget(), p);
+        QCOMPARE(control<QStackedWidget>(*j.w, "PageControl")->currentWidget(), p);
         QCOMPARE(itemIndex(p->CbotipoInter), inter);
         QCOMPARE(itemIndex(p->CbotipoLan), lan);
         QCOMPARE(itemIndex(p->cboProxy), proxy);
@@ -121,7 +122,7 @@ private slots:
 
     void combosEnableWithoutClearing() {
         Janela j;
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         PaginaConfRede* p = j.rede();
         GrupoInterfaceRede* g = p->controles;
         p->CbotipoLan->setCurrentIndex(1);
@@ -144,7 +145,7 @@ private slots:
 
     void sendStoresWritesAndSends() {
         Janela j;
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         PaginaConfRede* p = j.rede();
         GrupoInterfaceRede* g = p->controles;
         p->CbotipoLan->setCurrentIndex(1);
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(j.fx.prompter.messages(),
                  QStringList{QStringLiteral("12000: Rede configurada com sucesso")});
         QVERIFY(p->LblEdtCodRede->text().isEmpty());
-        QVERIFY(!j.w->StatusPanel0->text().contains(QLatin1String("segredo")));
+        QVERIFY(!control<QLabel>(*j.w, "StatusPanel0")->text().contains(QLatin1String("segredo")));
     }
 
     void storedCodesTheComboCannotShowSurviveASend_data() {
@@ -195,7 +196,7 @@ private slots:
         QFETCH(QByteArray, trecho);
         Janela j;
         j.grava(registro);
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         j.rede()->LblEdtCodRede->setText(QLatin1String(kCodigo));
         j.device->answerWithSession("12000|Rede configurada com sucesso|||");
         j.rede()->BitEnviarConfRede->click();
@@ -206,7 +207,7 @@ private slots:
     void pppoeSurvivesOnlyWhileNoItemIsChosen() {
         Janela j;
         j.grava({{"tipoLan", "PPPoE"}, {"usuario", "u"}, {"senha", "s"}});
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         PaginaConfRede* p = j.rede();
         p->CbotipoLan->setEditText(QStringLiteral("PPPoE"));
         p->LblEdtCodRede->setText(QLatin1String(kCodigo));
@@ -253,25 +254,25 @@ private slots:
             j.device->answer(resposta);
             if (sefaz) j.fx.prompter.answerDialog([](QDialog&) {});
             if (doisCanais) {
-                j.w->BtnConfRedeMFE->click();
+                control<QPushButton>(*j.w, "BtnConfRedeMFE")->click();
                 j.mfe()->LblEdtMFECodRede->setText(QLatin1String(kCodigo));
                 j.mfe()->BitEnviarMFEConfRede->click();
                 QVERIFY(j.mfe()->LblEdtMFECodRede->text().isEmpty());
             } else {
-                j.w->BtnConfRede->click();
+                control<QPushButton>(*j.w, "BtnConfRede")->click();
                 j.rede()->LblEdtCodRede->setText(QLatin1String(kCodigo));
                 j.rede()->BitEnviarConfRede->click();
                 QVERIFY(j.rede()->LblEdtCodRede->text().isEmpty());
             }
             QCOMPARE(j.fx.prompter.messages(), mensagens);
-            QVERIFY(!j.w->StatusPanel0->text().isEmpty());
+            QVERIFY(!control<QLabel>(*j.w, "StatusPanel0")->text().isEmpty());
             QCOMPARE(j.w->state().Retorno, ansi::toUnicode(resposta));
         }
     }
 
     void shortCodeStoresNothing() {
         Janela j;
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         PaginaConfRede* p = j.rede();
         const QString antes = j.campo("tipoLan");
         p->CbotipoLan->setCurrentIndex(1);
@@ -287,7 +288,7 @@ private slots:
 
     void withoutAnAccessModeTheSettingsAreStillStored() {
         Janela j(false);
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         PaginaConfRede* p = j.rede();
         p->cboProxy->setCurrentIndex(2);
         p->LblEdtCodRede->setText(QLatin1String(kCodigo));
@@ -316,14 +317,14 @@ private slots:
         QVERIFY(QDir(j.fx.dir.path()).mkdir(arquivo));
         QLineEdit* codigo = nullptr;
         if (doisCanais) {
-            j.w->BtnConfRedeMFE->click();
+            control<QPushButton>(*j.w, "BtnConfRedeMFE")->click();
             j.mfe()->CboPrio->setItemIndex(1);
             j.mfe()->interface1->proxy->setCurrentIndex(2);
             codigo = j.mfe()->LblEdtMFECodRede;
             codigo->setText(QLatin1String(kCodigo));
             j.mfe()->BitEnviarMFEConfRede->click();
         } else {
-            j.w->BtnConfRede->click();
+            control<QPushButton>(*j.w, "BtnConfRede")->click();
             j.rede()->cboProxy->setCurrentIndex(2);
             codigo = j.rede()->LblEdtCodRede;
             codigo->setText(QLatin1String(kCodigo));
@@ -349,9 +350,9 @@ private slots:
                  {"lanIP", "10.1.2.3"},
                  {"proxy", "1"},
                  {"proxy_user", "loja"}});
-        j.w->BtnConfRedeMFE->click();
+        control<QPushButton>(*j.w, "BtnConfRedeMFE")->click();
         PaginaConfRedeMFE* m = j.mfe();
-        QCOMPARE(j.w->PageControl->currentWidget(), m);
+        QCOMPARE(control<QStackedWidget>(*j.w, "PageControl")->currentWidget(), m);
         QCOMPARE(m->EdtMFEInter1->text(), QStringLiteral("WIFI"));
         QCOMPARE(m->EdtMFEInter2->text(), QStringLiteral("3G/GPRS"));
         QCOMPARE(itemIndex(m->interface1->rede), 1);
@@ -370,9 +371,9 @@ private slots:
 
     void aSendFromTheSingleInterfacePageShowsOnTheMfePage() {
         Janela j;
-        j.w->BtnConfRedeMFE->click();
+        control<QPushButton>(*j.w, "BtnConfRedeMFE")->click();
         j.mfe()->interface1->ip->setText(QStringLiteral("typed, not sent"));
-        j.w->BtnConfRede->click();
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
         PaginaConfRede* p = j.rede();
         p->CbotipoLan->setCurrentIndex(1);
         p->EdtlanIP->setText(QStringLiteral("10.9.8.7"));
@@ -381,7 +382,7 @@ private slots:
         p->LblEdtCodRede->setText(QLatin1String(kCodigo));
         j.device->answerWithSession("12000|ok|||");
         p->BitEnviarConfRede->click();
-        j.w->BtnConfRedeMFE->click();
+        control<QPushButton>(*j.w, "BtnConfRedeMFE")->click();
         PaginaConfRedeMFE* m = j.mfe();
         QCOMPARE(m->interface1->ip->text(), QStringLiteral("10.9.8.7"));
         QCOMPARE(itemIndex(m->interface1->rede), 1);
@@ -411,7 +412,7 @@ private slots:
         Janela j;
         j.grava({{"tipoInter", "WIFI"}, {"SSID", "Loja"}, {"seg", "NONE"}});
         j.fx.writeFile(QStringLiteral("ConfRedeMFE2.xml"), "stale");
-        j.w->BtnConfRedeMFE->click();
+        control<QPushButton>(*j.w, "BtnConfRedeMFE")->click();
         PaginaConfRedeMFE* m = j.mfe();
         m->interface1->ip->setText(QStringLiteral(" typed "));
         m->EdtMFEUsuario->setText(modem[0]);
@@ -462,7 +463,7 @@ private slots:
         QFETCH(QString, botao);
         QFETCH(QStringList, valores);
         Janela j;
-        j.w->BtnConfRedeMFE->click();
+        control<QPushButton>(*j.w, "BtnConfRedeMFE")->click();
         PaginaConfRedeMFE* m = j.mfe();
         for (QLineEdit* e : {m->EdtMFEUsuario, m->EdtMFESenha, m->EdtMFEPhone, m->EdtMFEAPN})
             e->setText(QStringLiteral("antes"));

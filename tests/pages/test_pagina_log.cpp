@@ -11,6 +11,7 @@
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ private slots:
         if (!answer.isEmpty()) j.device->answerWithSession(answer);
         j.page->MemoLogs->setPlainText(QStringLiteral("anterior"));
         j.abre(qPrintable(button), code);
-        QCOMPARE(j.w->PageControl->currentIndex(), int(PagLog));
+        QCOMPARE(control<QStackedWidget>(*j.w, "PageControl")->currentIndex(), int(PagLog));
         const bool superLog = button == QLatin1String("BitSuperLog");
         QCOMPARE(j.page->titleBar()->text(),
                  superLog ? QStringLiteral("SuperLog KODRA") : QStringLiteral("EXTRAÇÃO DOS LOGS"));

@@ -7,6 +7,7 @@
 #include "pages/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ private slots:
 
         w.findChild<QPushButton*>(button)->click();
 
-        QCOMPARE(w.PageControl->currentIndex(), int(PagStatus));
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagStatus));
         const bool mfe = button.endsWith(QLatin1String("MFE"));
         QCOMPARE(page->titleBar()->text(),
                  mfe ? QStringLiteral("STATUS OPERACIONAL MFE") : QStringLiteral("STATUS OPERACIONAL"));

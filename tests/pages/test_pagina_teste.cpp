@@ -17,6 +17,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 #include "support/special_files.h"
 #include "support/window_fixture.h"
 
@@ -50,7 +51,7 @@ struct PaginaEmTeste {
 
     explicit PaginaEmTeste(const QStringList& args = {QStringLiteral("/ADMIN")})
         : device(fx.useRecordingDevice()), w(fx.start(args)), p(*w.pagina<PaginaTeste>()) {
-        w.BtnTestefimafim->click();
+        control<QPushButton>(w, "BtnTestefimafim")->click();
     }
 
     void code(const QString& c = QStringLiteral("12345678")) { answerCodePrompt(fx.prompter, c); }
@@ -188,7 +189,7 @@ private slots:
         t.p.BtnNaveg->click();
         QCOMPARE(t.fx.prompter.texts(QStringLiteral("open-file")), QStringList{t.cfePath()});
         // Opening the page again disables the button and empties the memo.
-        t.w.BtnTestefimafim->click();
+        control<QPushButton>(t.w, "BtnTestefimafim")->click();
         QVERIFY(!t.p.BtnNaveg->isEnabled());
         QVERIFY(t.p.MemoCFe->toPlainText().isEmpty());
     }

@@ -13,6 +13,7 @@
 #include "shell/fvalida.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
+#include "support/controls.h"
 #include "support/integrador_emulado.h"
 #include "support/window_fixture.h"
 
@@ -102,7 +103,7 @@ private slots:
         TFAtivacao& w = fx.start(integrador ? QStringList{QStringLiteral("/ADMIN")} : QStringList{});
         PaginaTeste& p = *w.pagina<PaginaTeste>();
         if (!integrador) p.setAdministrador(true);
-        w.BtnTestefimafim->click();
+        control<QPushButton>(w, "BtnTestefimafim")->click();
         auto code = [&] { answerCodePrompt(fx.prompter, QLatin1String(kCode)); };
 
         // The end-to-end test of the activated device.

@@ -16,6 +16,7 @@
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Vida {
     }
     QStringList ativa(const QString& codigo) {
         return passo([&] {
-            w.BtnAtivacao->click();
+            control<QPushButton>(w, "BtnAtivacao")->click();
             auto* p = w.pagina<PaginaAtivacao>();
             p->EdtCodAtiv2->setText(codigo);
             p->EdtCodAtiv2Conf->setText(codigo);
@@ -51,7 +52,7 @@ struct Vida {
     }
     QStringList associa(const QString& codigo) {
         return passo([&] {
-            w.BtnAssocAssin->click();
+            control<QPushButton>(w, "BtnAssocAssin")->click();
             auto* p = w.pagina<PaginaAssocAss>();
             p->EdtCNPJSw->setDigits(kSoftwareHouse);
             p->rgAssinatura->setItemIndex(0);
@@ -62,7 +63,7 @@ struct Vida {
     }
     QStringList bloqueio(const char* botao, const QString& codigo) {
         return passo([&] {
-            w.BtnBloquearSAT->click();
+            control<QPushButton>(w, "BtnBloquearSAT")->click();
             auto* p = w.pagina<PaginaBloq>();
             p->EdtCodAtiv6->setText(codigo);
             p->findChild<QPushButton*>(QLatin1String(botao))->click();
@@ -70,7 +71,7 @@ struct Vida {
     }
     QStringList troca(const QString& atual, bool emergencia, const QString& novo) {
         return passo([&] {
-            w.BtnCodAtivacao->click();
+            control<QPushButton>(w, "BtnCodAtivacao")->click();
             auto* p = w.pagina<PaginaCodAtiva>();
             if (!p->CheckMudaCodigo->isChecked()) p->CheckMudaCodigo->click();
             if (p->Checkemergencia->isChecked() != emergencia) p->Checkemergencia->click();
@@ -82,7 +83,7 @@ struct Vida {
     }
     QStringList atualiza(const QString& codigo) {
         return passo([&] {
-            w.BitAtualizaSW->click();
+            control<QPushButton>(w, "BitAtualizaSW")->click();
             w.pagina<PaginaAtualizaSW>()->EdtCodAtiv7->setText(codigo);
             w.pagina<PaginaAtualizaSW>()->BtnAtualizarSW->click();
         });
@@ -161,7 +162,7 @@ private slots:
         // The codes went to the device and nowhere else.
         QStringList kept{QString::fromUtf8(fx.readFile(QStringLiteral("Parametros.xml"))),
                          QString::fromUtf8(fx.readFile(QStringLiteral("mfe-kodra.ini"))),
-                         w.StatusPanel0->text()};
+                         control<QLabel>(w, "StatusPanel0")->text()};
         if (integrador) {
             QVERIFY(QDir(root + QStringLiteral("/Input")).isEmpty());
             service.kill();

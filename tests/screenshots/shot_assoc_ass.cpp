@@ -7,9 +7,10 @@
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 static RegisterShot associacao{30, "associacao", [](ShotContext& c) {
-                                   c.window.BtnAssocAssin->click();
+                                   control<QPushButton>(c.window, "BtnAssocAssin")->click();
                                    auto* p = c.window.pagina<PaginaAssocAss>();
                                    p->EdtCNPJSw->setDigits(QStringLiteral("61099834000190"));
                                    p->rgAssinatura->setItemIndex(0);

@@ -7,9 +7,10 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 static RegisterShot ativacao{20, "ativacao", [](ShotContext& c) {
-                                 c.window.BtnAtivacao->click();
+                                 control<QPushButton>(c.window, "BtnAtivacao")->click();
                                  auto* p = c.window.pagina<PaginaAtivacao>();
                                  p->EdtCodAtiv2->setText(QStringLiteral("12345678"));
                                  p->EdtCodAtiv2Conf->setText(QStringLiteral("12345678"));

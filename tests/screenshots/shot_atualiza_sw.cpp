@@ -5,9 +5,10 @@
 #include "shell/fativacao.h"
 #include "shell/labelled_edit.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 static RegisterShot atualizacao{95, "atualizacao", [](ShotContext& c) {
-                                    c.window.BitAtualizaSW->click();
+                                    control<QPushButton>(c.window, "BitAtualizaSW")->click();
                                     auto* p = c.window.pagina<PaginaAtualizaSW>();
                                     p->EdtCodAtiv7->setText(QStringLiteral("12345678"));
                                     p->BtnAtualizarSW->click();

@@ -5,9 +5,10 @@
 #include "shell/fativacao.h"
 #include "shell/labelled_edit.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 static RegisterShot bloqueio{80, "bloqueio", [](ShotContext& c) {
-                                 c.window.BtnBloquearSAT->click();
+                                 control<QPushButton>(c.window, "BtnBloquearSAT")->click();
                                  auto* p = c.window.pagina<PaginaBloq>();
                                  p->EdtCodAtiv6->setText(QStringLiteral("12345678"));
                                  p->BitBloquSAT->click();

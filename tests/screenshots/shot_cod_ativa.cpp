@@ -7,9 +7,10 @@
 #include "shell/fativacao.h"
 #include "shell/labelled_edit.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 static RegisterShot codigo{90, "codigo", [](ShotContext& c) {
-                               c.window.BtnCodAtivacao->click();
+                               control<QPushButton>(c.window, "BtnCodAtivacao")->click();
                                auto* p = c.window.pagina<PaginaCodAtiva>();
                                if (!p->CheckMudaCodigo->isChecked()) p->CheckMudaCodigo->click();
                                if (!p->Checkemergencia->isChecked()) p->Checkemergencia->click();

@@ -10,6 +10,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void enderecoFixo(GrupoInterfaceRede& g) {
 }  // namespace
 
 static RegisterShot rede{40, "rede", [](ShotContext& c) {
-                             c.window.BtnConfRede->click();
+                             control<QPushButton>(c.window, "BtnConfRede")->click();
                              PaginaConfRede& p = *c.window.pagina<PaginaConfRede>();
                              enderecoFixo(*p.controles);
                              p.cboProxy->setCurrentIndex(0);
@@ -36,7 +37,7 @@ static RegisterShot rede{40, "rede", [](ShotContext& c) {
                          }};
 
 static RegisterShot redeMfe{41, "rede-mfe", [](ShotContext& c) {
-                                c.window.BtnConfRedeMFE->click();
+                                control<QPushButton>(c.window, "BtnConfRedeMFE")->click();
                                 PaginaConfRedeMFE& p = *c.window.pagina<PaginaConfRedeMFE>();
                                 p.findChild<QPushButton*>(QStringLiteral("BitVIVO"))->click();
                                 p.CboPrio->setItemIndex(0);

@@ -3,8 +3,9 @@
 
 #include "shell/fativacao.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 static RegisterShot consulta{10, "consulta", [](ShotContext& c) {
-                                 c.window.BtnPrincipal->click();
+                                 control<QPushButton>(c.window, "BtnPrincipal")->click();
                                  c.save(QStringLiteral("01-consulta-") + c.mode);
                              }};

@@ -14,6 +14,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shot_registry.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ static RegisterShot testes{
         const QString assinatura = valor(w, "Assinatura", QString(344, QLatin1Char('S')));
         preparaEquipamento(w, cnpj, cnpjSh, assinatura);
 
-        w.BtnTestefimafim->click();
+        control<QPushButton>(w, "BtnTestefimafim")->click();
         codigo(c);
         c.prompter.queueDialog([cnpj, &c](QDialog& d) {
             auto& f = static_cast<TFFimAFim&>(d);
@@ -92,7 +93,7 @@ static RegisterShot testes{
         QFile file(arquivo);
         if (file.open(QIODevice::WriteOnly)) file.write(venda(cnpj, cnpjSh, assinatura));
         file.close();
-        w.BtnTestefimafim->click();
+        control<QPushButton>(w, "BtnTestefimafim")->click();
         p.LblCFeFile->setText(arquivo);
         codigo(c);
         p.BitBtn10->click();

@@ -15,6 +15,7 @@
 #include "shell/call_sequence.h"
 #include "shell/radio_group.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -48,25 +49,26 @@ private slots:
         bool pressedDuringCall = false;
         QTimer::singleShot(200, [&] {
             pressedDuringCall = w.calls().emCurso();
-            QVERIFY(!w.Panel1->isEnabled());
-            accessibilityPress(w.BtnPrincipal);
+            QVERIFY(!control<QWidget>(w, "Panel1")->isEnabled());
+            accessibilityPress(control<QPushButton>(w, "BtnPrincipal"));
             accessibilityPress(w.pagina<PaginaKodra>()->BitBtn6);
             w.pagina<PaginaKodra>()->BitBtn6->click();
-            w.BtnAtivacao->click();
+            control<QPushButton>(w, "BtnAtivacao")->click();
             // The mode group is switched the way an accessibility toggle does it.
-            w.RadioAcesso->item(1)->setChecked(true);
+            control<RadioGroup>(w, "RadioAcesso")->item(1)->setChecked(true);
         });
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QVERIFY(pressedDuringCall);
         QCOMPARE(driver.calls(), 1);
-        QCOMPARE(w.PageControl->currentIndex(), int(PagKodra));
-        QCOMPARE(w.RadioAcesso->itemIndex(), 0);
-        QVERIFY(w.RadioAcesso->item(0)->isChecked());
-        QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
-        QVERIFY(w.Panel1->isEnabled() && w.PageControl->isEnabled());
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagKodra));
+        QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), 0);
+        QVERIFY(control<RadioGroup>(w, "RadioAcesso")->item(0)->isChecked());
+        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
+        QVERIFY(control<QWidget>(w, "Panel1")->isEnabled() &&
+                control<QStackedWidget>(w, "PageControl")->isEnabled());
         // The library still answers.
         driver.delayMs(0);
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QCOMPARE(driver.calls(), 2);
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
     }
@@ -77,8 +79,8 @@ private slots:
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w = fx.start();
         fx.prompter.clear();
-        w.RadioAcesso->item(1)->setChecked(true);
-        QCOMPARE(w.RadioAcesso->itemIndex(), 1);
+        control<RadioGroup>(w, "RadioAcesso")->item(1)->setChecked(true);
+        QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), 1);
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=INTEGRADOR"));
         QVERIFY(w.windowTitle().endsWith(QStringLiteral("  --  Acesso pelo Integrador  --  ")));
     }
@@ -95,9 +97,9 @@ private slots:
         QString status;
         QTimer::singleShot(200, [&] {
             closedAtOnce = w.close();
-            status = w.StatusPanel0->text();
+            status = control<QLabel>(w, "StatusPanel0")->text();
         });
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QVERIFY(!closedAtOnce);
         QVERIFY2(status.contains(QStringLiteral("O programa será fechado quando o MFE responder.")),
                  qPrintable(status));
@@ -113,12 +115,12 @@ private slots:
         TFAtivacao& w = fx.start();
         device.answer(
             [](const RecordingDevice::Call&) -> QByteArray { throw std::runtime_error("sem memória"); });
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QCOMPARE(fx.prompter.messages(),
                  QStringList{QStringLiteral("Falha na chamada ao MFE: sem memória.")});
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE inoperante"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QVERIFY(w.Panel1->isEnabled());
+        QVERIFY(control<QWidget>(w, "Panel1")->isEnabled());
     }
 
     // Every call runs on the same device thread, never on the window's.
@@ -133,7 +135,7 @@ private slots:
                 threads << QThread::currentThread();
                 return QByteArray("1|08000|ok||");
             });
-        for (int i = 0; i < 3; ++i) w.BtnPrincipal->click();
+        for (int i = 0; i < 3; ++i) control<QPushButton>(w, "BtnPrincipal")->click();
         QCOMPARE(threads.size(), 3);
         QVERIFY(threads[0] != QThread::currentThread());
         QCOMPARE(threads[1], threads[0]);

@@ -16,6 +16,7 @@
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -101,12 +102,12 @@ private slots:
         w.showPage(PagTeste);
         QVERIFY(!w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
         w.pagina<PaginaKodra>()->BitBtn6->click();
-        QCOMPARE(w.PageControl->currentIndex(), 0);
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), 0);
         QVERIFY(w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), status);
         QCOMPARE(isGreen(w.pagina<PaginaKodra>()->lbloperante), green);
-        QCOMPARE(isGreen(w.BtnPrincipal), green);
-        QCOMPARE(isRed(w.BtnPrincipal), !green);
+        QCOMPARE(isGreen(control<QPushButton>(w, "BtnPrincipal")), green);
+        QCOMPARE(isRed(control<QPushButton>(w, "BtnPrincipal")), !green);
         QCOMPARE(fx.prompter.messages(), messages);
         QCOMPARE(sefazShown, sefaz);
         // The device got the query with the session number the session field shows; the status line
@@ -117,21 +118,24 @@ private slots:
         QCOMPARE(QStringLiteral("%1").arg(device.last().numeroSessao, 6, 10, QLatin1Char('0')),
                  w.state().NumSessao);
         QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), w.state().NumSessao);
-        QCOMPARE(w.StatusPanel0->text(), textoStatus(ansi::toUnicode(response)));
+        QCOMPARE(control<QLabel>(w, "StatusPanel0")->text(), textoStatus(ansi::toUnicode(response)));
     }
 
     void consecutiveQueriesSwitchBothColours() {
         DllWindow t;
         TFAtivacao& w = *t.w;
         t.driver->respond("1|08000|ok||");
-        w.BtnPrincipal->click();
-        QVERIFY(isGreen(w.pagina<PaginaKodra>()->lbloperante) && isGreen(w.BtnPrincipal));
+        control<QPushButton>(w, "BtnPrincipal")->click();
+        QVERIFY(isGreen(w.pagina<PaginaKodra>()->lbloperante) &&
+                isGreen(control<QPushButton>(w, "BtnPrincipal")));
         t.driver->respond("2|08001|falha||");
-        w.BtnPrincipal->click();
-        QVERIFY(isRed(w.pagina<PaginaKodra>()->lbloperante) && isRed(w.BtnPrincipal));
+        control<QPushButton>(w, "BtnPrincipal")->click();
+        QVERIFY(isRed(w.pagina<PaginaKodra>()->lbloperante) &&
+                isRed(control<QPushButton>(w, "BtnPrincipal")));
         t.driver->respond("3|08000|ok||");
-        w.BtnPrincipal->click();
-        QVERIFY(isGreen(w.pagina<PaginaKodra>()->lbloperante) && isGreen(w.BtnPrincipal));
+        control<QPushButton>(w, "BtnPrincipal")->click();
+        QVERIFY(isGreen(w.pagina<PaginaKodra>()->lbloperante) &&
+                isGreen(control<QPushButton>(w, "BtnPrincipal")));
         QCOMPARE(t.driver->calls(), 3);
     }
 
@@ -141,8 +145,8 @@ private slots:
         fx.settings("[DEFAULT]\r\n");
         TFAtivacao& w = fx.start();
         w.showPage(PagLog);
-        w.BtnPrincipal->click();
-        QCOMPARE(w.PageControl->currentIndex(), 0);
+        control<QPushButton>(w, "BtnPrincipal")->click();
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), 0);
         QCOMPARE(fx.prompter.messages(),
                  QStringList{QStringLiteral(
                      "Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.")});
@@ -155,7 +159,7 @@ private slots:
         fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" +
                     fx.path(QStringLiteral("sem-integrador")).toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE inoperante"));
         QCOMPARE(fx.prompter.messages(),
                  QStringList{QStringLiteral("Diretórios do Integrador não estão presentes.\n\rVerifique se o "
@@ -185,12 +189,35 @@ private slots:
                       "opera\xC3\xA7\xC3\xA3o||</retorno></Resposta></Integrador>\r\n");
         });
         responder.start(20);
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QVERIFY(requestName.startsWith(QLatin1String("ConsultarMFe")));
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
-        QCOMPARE(w.StatusPanel0->text(), QStringLiteral("849051|08000|SAT em operação||"));
+        QCOMPARE(control<QLabel>(w, "StatusPanel0")->text(),
+                 QStringLiteral("849051|08000|SAT em operação||"));
         QVERIFY(!QFile::exists(fx.path(QStringLiteral("Integrador/Output/resposta.xml"))));
         QVERIFY(fx.prompter.messages().isEmpty());
+    }
+
+    // Another program (or a test) gives the window its own Integrador: the calls of that mode go
+    // there, with the root folder the settings file names.
+    void integradorComesFromTheStartOptions() {
+        WindowFixture fx;
+        const QString root = fx.path(QStringLiteral("outro-integrador"));
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
+        auto integrador = std::make_shared<RecordingDevice>();
+        integrador->answerWithSession("08000|SAT em opera\xC3\xA7\xC3\xA3o||");
+        QStringList roots;
+        fx.devices.integrador = [&](const QString& folder) -> std::shared_ptr<DeviceAccess> {
+            roots << folder;
+            return integrador;
+        };
+        TFAtivacao& w = fx.start();
+        control<QPushButton>(w, "BtnPrincipal")->click();
+        QCOMPARE(roots, QStringList{root});
+        QCOMPARE(integrador->count(), 1);
+        QCOMPARE(integrador->last().function, MfeFunction::ConsultarSAT);
+        QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
+        QCOMPARE(integrador->problems(), QStringList());
     }
 
     void windowKeepsPaintingDuringASlowCall() {
@@ -199,18 +226,18 @@ private slots:
         t.driver->respond("1|08000|ok||");
         t.driver->delayMs(2300);
         PaintCounter counter;
-        w.StatusPanel0->installEventFilter(&counter);
-        QSignalSpy otherButton(w.BtnConfRede, &QPushButton::clicked);
+        control<QLabel>(w, "StatusPanel0")->installEventFilter(&counter);
+        QSignalSpy otherButton(control<QPushButton>(w, "BtnConfRede"), &QPushButton::clicked);
         QStringList seen;
         int paintsDuringCall = -1;
         QTimer::singleShot(1500, [&] {
-            seen << w.StatusPanel0->text();
+            seen << control<QLabel>(w, "StatusPanel0")->text();
             // Input is swallowed while the call runs: neither a click nor a key reaches a button.
-            QTest::mouseClick(w.BtnConfRede, Qt::LeftButton);
-            QTest::mouseClick(w.BtnPrincipal, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, "BtnConfRede"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, "BtnPrincipal"), Qt::LeftButton);
         });
         QTimer::singleShot(2100, [&] {
-            seen << w.StatusPanel0->text();
+            seen << control<QLabel>(w, "StatusPanel0")->text();
             paintsDuringCall = counter.paints;
         });
         w.pagina<PaginaKodra>()->BitBtn6->click();

@@ -6,6 +6,7 @@
 
 #include "pages/pagina_kodra.h"
 #include "shell/radio_group.h"
+#include "support/controls.h"
 #include "support/integrador_emulado.h"
 #include "support/window_fixture.h"
 
@@ -26,7 +27,7 @@ private slots:
         TFAtivacao& w = fx.start();
         QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(),
                  QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
         QVERIFY(fx.prompter.shown().isEmpty());
     }
@@ -38,10 +39,10 @@ private slots:
         fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
         TFAtivacao& w = fx.start();
         for (int load = 0; load < 2; ++load) {
-            w.RadioAcesso->item(0)->click();
-            w.BtnPrincipal->click();
+            control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
+            control<QPushButton>(w, "BtnPrincipal")->click();
             QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), QStringLiteral("MFE em operação"));
-            w.RadioAcesso->item(1)->click();
+            control<RadioGroup>(w, "RadioAcesso")->item(1)->click();
         }
         QVERIFY(fx.prompter.shown().isEmpty());
     }
@@ -67,7 +68,7 @@ private slots:
 
         fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n[INTEGRADOR]\r\nDIRETORIO=" + root.toUtf8() + "\r\n");
         TFAtivacao& w = fx.start();
-        w.BtnPrincipal->click();
+        control<QPushButton>(w, "BtnPrincipal")->click();
         QCOMPARE(w.pagina<PaginaKodra>()->lbloperante->text(), status);
         QCOMPARE(fx.prompter.messages(), messages);
     }

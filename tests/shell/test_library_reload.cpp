@@ -11,6 +11,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ QString campo(TFAtivacao& w, int n) {
 }
 
 QString mensagemDaConsulta(TFAtivacao& w) {
-    w.BtnPrincipal->click();
+    control<QPushButton>(w, "BtnPrincipal")->click();
     return campo(w, 2);
 }
 
@@ -62,12 +63,12 @@ private slots:
         fx.settings(settingsWith(fx, saved));
         TFAtivacao& w = fx.start();
         bool loadedBefore = false;
-        QList<int> modes{w.RadioAcesso->itemIndex()};
+        QList<int> modes{control<RadioGroup>(w, "RadioAcesso")->itemIndex()};
         modes << choices;
         for (int i = 0; i < modes.size(); ++i) {
             const QString step = QStringLiteral("step %1").arg(i);
-            if (i > 0) w.RadioAcesso->item(modes[i])->click();
-            QCOMPARE(w.RadioAcesso->itemIndex(), modes[i]);
+            if (i > 0) control<RadioGroup>(w, "RadioAcesso")->item(modes[i])->click();
+            QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), modes[i]);
             fx.prompter.clear();
             if (modes[i] == 0) {
                 QVERIFY2(mensagemDaConsulta(w) == chamada(1), qPrintable(step));
@@ -91,12 +92,12 @@ private slots:
         WindowFixture fx;
         fx.installTestDriver();
         TFAtivacao& w = fx.start({QStringLiteral("/DLL=libmfe.so")});
-        QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
+        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
         TestDriverControl driver(fx.path(QStringLiteral("libmfe.so")));
         driver.respond("1|10000|Resposta com Sucesso|||900004019");
         for (int i = 1; i <= 2; ++i) {
             answerCodePrompt(fx.prompter, QStringLiteral("12345678"));
-            w.BitBtnStatus->click();
+            control<QPushButton>(w, "BitBtnStatus")->click();
             QCOMPARE(w.state().Retorno, QStringLiteral("1|10000|Resposta com Sucesso|||900004019"));
             QCOMPARE(driver.calls(), i);
         }
@@ -110,7 +111,7 @@ private slots:
         TFAtivacao& w = fx.start();
         TestDriverControl driver(fx.path(QStringLiteral("libmfe.so")));
         const char* desbloqueado = "1|17000|Equipamento desbloqueado||";
-        w.BtnBloquearSAT->click();
+        control<QPushButton>(w, "BtnBloquearSAT")->click();
         auto* page = w.pagina<PaginaBloq>();
         driver.respond(desbloqueado);
         page->EdtCodAtiv6->setText(QStringLiteral("abcdefgh"));
@@ -118,9 +119,9 @@ private slots:
         QCOMPARE(w.state().Retorno, QLatin1String(desbloqueado));
         QCOMPARE(driver.calls(), 1);
 
-        w.RadioAcesso->item(1)->click();
-        w.RadioAcesso->item(0)->click();
-        QCOMPARE(w.PageControl->currentWidget(), page);
+        control<RadioGroup>(w, "RadioAcesso")->item(1)->click();
+        control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentWidget(), page);
         QCOMPARE(driver.calls(), 0);  // a fresh load
         driver.respond(desbloqueado);
         page->EdtCodAtiv6->setText(QStringLiteral("abcdefgh"));

@@ -12,6 +12,7 @@
 #include "pages/pagina_teste.h"
 #include "shell/radio_group.h"
 #include "support/window_fixture.h"
+#include "support/controls.h"
 
 namespace {
 
@@ -37,15 +38,17 @@ private slots:
         WindowFixture fx;
         TFAtivacao& w = fx.start({QStringLiteral("/x")});
         QCOMPARE(w.windowTitle(), kCaption);
-        QCOMPARE(w.PageControl->count(), 11);
-        QCOMPARE(w.PageControl->currentIndex(), 0);
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->count(), 11);
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), 0);
         const char* pages[] = {"TabKodra",  "TabCodAtiva", "TabAtivar",    "TabAssocAss",
                                "TabBloq",   "TabTeste",    "TabConfRede",  "TabConfRedeMFE",
                                "TabStatus", "TabLog",      "TabAtualizaSW"};
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(w.PageControl->widget(i)->objectName(), QLatin1String(pages[i]));
+            QCOMPARE(control<QStackedWidget>(w, "PageControl")->widget(i)->objectName(),
+                     QLatin1String(pages[i]));
         QStringList order;
-        for (QPushButton* b : w.Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        for (QPushButton* b :
+             control<QWidget>(w, "Panel1")->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
             order << b->objectName();
         QCOMPARE(order, (QStringList{"BtnPrincipal", "BtnConfRede", "BtnConfRedeMFE", "BtnAtivacao",
                                      "BtnAssocAssin", "BtnTestefimafim", "BitBtnStatus", "BitBtnStatusMFE",
@@ -58,8 +61,8 @@ private slots:
         QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), QStringLiteral("000000"));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel7")));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel4")));
-        w.BtnAtivacao->click();
-        QCOMPARE(w.PageControl->currentIndex(), int(PagAtivar));
+        control<QPushButton>(w, "BtnAtivacao")->click();
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagAtivar));
         QVERIFY(fx.prompter.problems().isEmpty());
     }
 
@@ -93,9 +96,9 @@ private slots:
         TFAtivacao& w = fx.start(arguments);
         QCOMPARE(w.pagina<PaginaTeste>()->Button1->isVisibleTo(w.pagina<PaginaTeste>()), admin);
         QCOMPARE(w.pagina<PaginaTeste>()->MemoCFe->height(), admin ? 220 : 305);
-        QCOMPARE(w.state().DllCarregada, dllCarregada);
-        QVERIFY(!w.RadioAcesso->isEnabled());
-        QCOMPARE(w.RadioAcesso->itemIndex(), -1);
+        QCOMPARE(w.dllCarregada(), dllCarregada);
+        QVERIFY(!control<RadioGroup>(w, "RadioAcesso")->isEnabled());
+        QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), -1);
         QCOMPARE(w.state().MsgFalhaComunicacao, failure);
         QVERIFY(fx.prompter.texts(QStringLiteral("information")).isEmpty());
         QCOMPARE(fx.readFile(QStringLiteral("mfe-kodra.ini")), QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n"));
@@ -112,7 +115,7 @@ private slots:
         device.answerWithSession("10098|SAT ocupado|||");
         TFAtivacao& w = fx.start({QStringLiteral("/ADMIN")});
         answerCodePrompt(fx.prompter, QStringLiteral("12345678"));
-        w.BitBtnStatus->click();
+        control<QPushButton>(w, "BitBtnStatus")->click();
         QCOMPARE(device.count(), 1);
         QCOMPARE(fx.prompter.messages(), QStringList{kIntegradorFailure});
     }
@@ -132,7 +135,7 @@ private slots:
                                       : QStringLiteral("../") + QFileInfo(fx.dir.path()).fileName() +
                                             QStringLiteral("/libmfe.so");
         TFAtivacao& w = fx.start({QStringLiteral("/DLL=") + name});
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
         QCOMPARE(w.pagina<PaginaKodra>()->LblDllMfe->text(),
                  QStringLiteral("DLL: \"") + name + QStringLiteral("\" ........ [ Não encontrada ]"));
         QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
@@ -172,8 +175,8 @@ private slots:
         QCOMPARE(warning.text, QStringLiteral("Atenção!!!\n\rPara correto funciomento selecione o modo de "
                                               "acesso\n\rao módulo MFE a ser utilizado."));
         QCOMPARE(fx.prompter.lastInformationButton(), QStringLiteral("Ok"));
-        QVERIFY(w.RadioAcesso->isEnabled());
-        QCOMPARE(w.RadioAcesso->itemIndex(), -1);
+        QVERIFY(control<RadioGroup>(w, "RadioAcesso")->isEnabled());
+        QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), -1);
         QCOMPARE(w.state().MsgFalhaComunicacao, kNoMode);
         QVERIFY(QFile::exists(fx.path(QStringLiteral("Parametros.xml"))));
         QVERIFY(QFile::exists(fx.path(QStringLiteral("ConfRede.xml"))));
@@ -205,9 +208,9 @@ private slots:
         if (library) fx.installTestDriver();
         fx.settings(ini);
         TFAtivacao& w = fx.start();
-        QCOMPARE(w.RadioAcesso->itemIndex(), index);
+        QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), index);
         QCOMPARE(w.windowTitle(), caption);
-        QCOMPARE(w.state().DllCarregada, dllCarregada);
+        QCOMPARE(w.dllCarregada(), dllCarregada);
         QVERIFY(fx.prompter.shown().isEmpty());
         if (index == 0 && !library) {
             QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
@@ -228,9 +231,9 @@ private slots:
         QCOMPARE(w.windowTitle(), kCaption + kIntegradorSuffix);
         QVERIFY(w.CheckAcesso());
 
-        w.RadioAcesso->item(0)->click();
+        control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
         QCOMPARE(w.windowTitle(), kCaption + kDllSuffix);
-        QCOMPARE(w.state().DllCarregada, QStringLiteral("libmfe.so"));
+        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
         QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
                  QStringLiteral(" (Acesso pela DLL: libmfe.so)"));
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
@@ -238,15 +241,15 @@ private slots:
                     .contains("; escolhido pelo t\xE9"
                               "cnico"));
 
-        w.RadioAcesso->item(1)->click();
+        control<RadioGroup>(w, "RadioAcesso")->item(1)->click();
         QCOMPARE(w.windowTitle(), kCaption + kIntegradorSuffix);
         QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(), QString());
         QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
                  QStringLiteral(" (Acesso pelo Integrador)"));
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
 
-        w.RadioAcesso->item(0)->click();
-        w.RadioAcesso->item(0)->click();  // the selected item again: nothing runs
+        control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
+        control<RadioGroup>(w, "RadioAcesso")->item(0)->click();  // the selected item again: nothing runs
         QCOMPARE(w.windowTitle(), kCaption + kDllSuffix);
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
         QVERIFY(fx.prompter.shown().isEmpty());
@@ -266,7 +269,7 @@ private slots:
         plain.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w2 = plain.start();
         QCOMPARE(w2.pagina<PaginaKodra>()->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): "));
-        QCOMPARE(w2.state().DllCarregada, QStringLiteral("libmfe.so"));
+        QCOMPARE(w2.dllCarregada(), QStringLiteral("libmfe.so"));
     }
 
     void unloadableLibraryIsReported() {
@@ -281,7 +284,7 @@ private slots:
         QCOMPARE(w.pagina<PaginaKodra>()->LblErroDll->text(),
                  QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
         QVERIFY(w.pagina<PaginaKodra>()->LblErroDll->isVisibleTo(w.pagina<PaginaKodra>()));
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
         QCOMPARE(w.state().MsgFalhaComunicacao, kDllFailure);
     }
 
@@ -293,9 +296,9 @@ private slots:
         // A folder in the settings file's place cannot be replaced by a file.
         QVERIFY(QFile::remove(fx.iniFile()));
         QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("mfe-kodra.ini")));
-        w.RadioAcesso->item(0)->click();
+        control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
         QCOMPARE(fx.prompter.texts(QStringLiteral("error")).size(), 1);
-        QCOMPARE(w.state().DllCarregada, QString());
+        QCOMPARE(w.dllCarregada(), QString());
         QCOMPARE(w.state().MsgFalhaComunicacao,
                  QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está "
                                 "instalado e \n\rse o Integrador está em execução."));

@@ -19,7 +19,9 @@ private slots:
             prompt.EdtCodigo->setText(QStringLiteral("  \t12345678  "));
             prompt.BtnTrocarCod->click();
         });
-        w.pedeCodigoAtivacao();
+        const std::optional<QString> codigo = w.pedeCodigoAtivacao();
+        QVERIFY(codigo.has_value());
+        QCOMPARE(*codigo, QStringLiteral("12345678"));
         QCOMPARE(w.state().CodigoValidado, QStringLiteral("12345678"));
         QVERIFY(!w.state().ValidaCancelado);
         QCOMPARE(fx.prompter.shown().last().title, QStringLiteral("MFE - KODRA (Valida Cód. Ativação)"));
@@ -34,7 +36,7 @@ private slots:
             static_cast<TFValida&>(d).EdtCodigo->setText(QStringLiteral("12345678"));
             d.close();
         });
-        w.pedeCodigoAtivacao();
+        QVERIFY(!w.pedeCodigoAtivacao().has_value());
         QVERIFY(w.state().ValidaCancelado);
         QCOMPARE(w.state().CodigoValidado, QString());
     }

@@ -16,6 +16,7 @@
 
 #include "shell/operation_page.h"
 #include "shell/screen_fit.h"
+#include "support/controls.h"
 #include "support/offscreen_screens.h"
 #include "support/window_fixture.h"
 
@@ -79,12 +80,14 @@ private slots:
                                 .arg(QDebug::toString(w.frameGeometry()), QDebug::toString(available))));
 
         // The status line is on the screen, inside the window.
-        QVERIFY(w.StatusBar->isVisible());
-        QVERIFY(w.geometry().contains(globalRect(w.StatusBar)));
-        QVERIFY(w.StatusBar->height() >= w.StatusBar->minimumSizeHint().height());
+        QVERIFY(control<QStatusBar>(w, "StatusBar")->isVisible());
+        QVERIFY(w.geometry().contains(globalRect(control<QStatusBar>(w, "StatusBar"))));
+        QVERIFY(control<QStatusBar>(w, "StatusBar")->height() >=
+                control<QStatusBar>(w, "StatusBar")->minimumSizeHint().height());
 
         // Every left-column button is on the screen, its caption clear of its edges.
-        for (QPushButton* b : w.Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        for (QPushButton* b :
+             control<QWidget>(w, "Panel1")->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(w.geometry().contains(globalRect(b)), qPrintable(b->objectName()));
             QStyleOptionButton option;
             option.initFrom(b);
@@ -98,7 +101,7 @@ private slots:
 
         // Every page's controls can be brought into view; on the desktop nothing needs scrolling.
         for (int index = 0; index < PagCount; ++index) {
-            w.PageControl->setCurrentIndex(index);
+            control<QStackedWidget>(w, "PageControl")->setCurrentIndex(index);
             QApplication::processEvents();  // the page lays itself out as it is shown
             OperationPage* page = w.pagina(index);
             QScrollArea* scroll = page->bodyScroll();

@@ -19,6 +19,7 @@ struct WindowFixture {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     std::shared_ptr<RecordingDevice> device;  // set by useRecordingDevice()
+    DeviceChoice devices;                     // empty: the driver library and the Integrador folders
     std::unique_ptr<TFAtivacao> window;
     bool checkLeftovers = true;
 
@@ -72,7 +73,8 @@ struct WindowFixture {
                                  return GetEXEVersionData(file);
                              },
                              device,
-                             tabelaDePaginas()};
+                             tabelaDePaginas(),
+                             devices};
         window = std::make_unique<TFAtivacao>(options);
         return *window;
     }
