@@ -65,7 +65,7 @@ PageDriver::PageDriver()
                          tabelaDePaginas()};
     m_window = std::make_unique<TFAtivacao>(options);
     m_window->show();
-    m_window->BtnTestefimafim->click();
+    m_window->findChild<QPushButton*>(QStringLiteral("BtnTestefimafim"))->click();
     QApplication::processEvents();
 }
 

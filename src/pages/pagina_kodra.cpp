@@ -144,17 +144,17 @@ void PaginaKodra::BtnRelatorioClick() {
     if (!BtnRelatorio->isEnabled() || host().calls().emCurso()) return;
     const std::optional<QString> codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    const SharedState& state = host().state();
     relatorio::Ambiente a;
     a.versaoPrograma = buildVersion();
-    a.modoAcesso = state.DllCarregada.isEmpty() ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL");
-    a.biblioteca = state.DllCarregada;
+    const QString dll = host().dllCarregada();
+    a.modoAcesso = dll.isEmpty() ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL");
+    a.biblioteca = dll;
     a.versaoBiblioteca = host().situacaoAcesso().versaoDll;
-    if (state.DllCarregada.isEmpty()) a.pastaIntegrador = integradorRootFolder(ProfileFile(state.ArquivoIni));
+    if (dll.isEmpty()) a.pastaIntegrador = host().pastaIntegrador();
     a.sistema = sistemaOperacional();
     a.pastaArquivos = host().programFolder();
     a.diario = journalPath();
-    a.msgFalhaComunicacao = state.MsgFalhaComunicacao;
+    a.msgFalhaComunicacao = host().msgFalhaComunicacao();
     a.agora = QDateTime::currentDateTime();
 
     BtnRelatorio->setEnabled(false);

@@ -77,7 +77,8 @@ public:
     QString applicationTitle() const;
     bool CheckAcesso();
     // The driver library calls go to; empty while they go to the Integrador.
-    const QString& dllCarregada() const { return m_dllCarregada; }
+    QString dllCarregada() const override { return m_dllCarregada; }
+    QString pastaIntegrador() const override;
     bool CarregaDLL(const QString& name);
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
 

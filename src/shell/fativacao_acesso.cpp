@@ -112,10 +112,13 @@ bool TFAtivacao::CheckAcesso() {
     }
 }
 
+QString TFAtivacao::pastaIntegrador() const {
+    return integradorRootFolder(ProfileFile(m_arquivoIni));
+}
+
 std::shared_ptr<DeviceAccess> TFAtivacao::currentDevice() {
     if (m_options.device) return m_options.device;
     if (!m_dllCarregada.isEmpty()) return m_driver;
     // The root folder may change in the settings file between two calls.
-    const QString root = integradorRootFolder(ProfileFile(m_arquivoIni));
-    return m_options.devices.integrador(root);
+    return m_options.devices.integrador(pastaIntegrador());
 }
