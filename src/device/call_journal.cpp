@@ -86,11 +86,12 @@ private:
 bool preparaArquivo(const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     if (!QFileInfo::exists(path)) {
-        platform::OwnerOnlyCreation soDoDono;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+        // Another program may make it meanwhile: that one is as good.
+        if (platform::writeNewFile(path, {}, true, nullptr) == platform::NewFileResult::Failed) return false;
+    } else {
+        // A journal left open to others by an older version or by hand becomes the owner's again.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    platform::restrictToOwner(path);
     return true;
 }
 
