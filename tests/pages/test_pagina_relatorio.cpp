@@ -6,7 +6,7 @@
 
 #include "code_prompt.h"
 #include "pages/pagina_kodra.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 
