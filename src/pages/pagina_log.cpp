@@ -6,25 +6,18 @@
 #include <QVBoxLayout>
 
 #include "core/codigo_ativacao.h"
-#include "core/conteudo_resposta.h"
-#include "core/log_listing.h"
-#include "core/memo_file.h"
 #include "core/resposta.h"
-#include "core/tabela_resultados.h"
-#include "device/device_request.h"
+#include "operations/extracao_log.h"
 #include "shell/call_sequence.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
+#include "shell/recusa_na_pagina.h"
 #include "shell/shared_state.h"
 
 namespace {
-
-const TabelaResultados kResultados{
-    {"15001", "Código de Ativação inválido"},
-    {"15099", "Erro desconhecido"},
-};
 
 QPushButton* botao(const char* nome, const QString& texto, QWidget* parent) {
     auto* b = new QPushButton(texto, parent);
@@ -102,29 +95,23 @@ void PaginaLog::BtnLogsClick() {
         return;
     }
     MemoLogs->clear();
-    host().calls().run(mfe::extrairLogs(codigo), {}, [this](const Resposta& resposta) {
-        if (const auto msg = kResultados.mensagem(resposta, host().state().MsgFalhaComunicacao)) {
-            host().prompter().showMessage(*msg);
-            host().state().CodigoValidado.clear();
-        } else if (resposta.codigoIgual("15000")) {
-            const auto campo = resposta.campo(5);
-            if (!campo) return;
-            if (const auto log = decodificaLog(*campo))
-                mostraLog(*log);
-            else
-                host().prompter().showMessage(msgConteudoNaoDecodificado());
-        }
+    const extracao_log::Modo modo =
+        m_modo == SuperLog ? extracao_log::Modo::SuperLog : extracao_log::Modo::LogInteiro;
+    host().calls().run(extracao_log::pedido(codigo), {}, [this, modo](const Resposta& resposta) {
+        const Desfecho d = extracao_log::le(modo, resposta, host().state().MsgFalhaComunicacao);
+        mostraDesfecho(host(), d);
+        if (d.linhas) mostraLog(*d.linhas);
     });
 }
 
-void PaginaLog::mostraLog(const QByteArray& log) {
+void PaginaLog::mostraLog(const QStringList& linhas) {
     if (m_modo == SuperLog) {
         MemoLogs->hide();
-        MemoLogs->setPlainText(linhasDoSuperLog(log).join(QLatin1Char('\n')));
+        MemoLogs->setPlainText(linhas.join(QLatin1Char('\n')));
         MemoLogs->show();
         return;
     }
-    MemoLogs->setPlainText(linhasDoLog(log).join(QLatin1Char('\n')));
+    MemoLogs->setPlainText(linhas.join(QLatin1Char('\n')));
     // The closing line in view.
     MemoLogs->moveCursor(QTextCursor::End);
     MemoLogs->moveCursor(QTextCursor::StartOfLine);
@@ -140,14 +127,7 @@ void PaginaLog::BtnLog1Click() {
 
 void PaginaLog::BtnLog2Click() {
     const QString path = EdtLogs->text();
-    if (path.isEmpty()) {
-        host().prompter().showMessage(QStringLiteral("O nome do arquivo não foi especificado"));
-        BtnLog1->setFocus();
-        return;
-    }
-    if (gravaMemo(path, linhasDoMemo(MemoLogs)))
-        host().prompter().showMessage(QStringLiteral("Arquivo ") + path +
-                                      QStringLiteral(" salvo com sucesso"));
-    else
-        host().prompter().showMessage(QStringLiteral("Erro ao tentar salvar o arquivo: ") + path);
+    if (const auto recusa = extracao_log::validaGravacao(path))
+        return mostraRecusa(host(), *recusa, [this](extracao_log::CampoGravacao) { return BtnLog1; });
+    mostraDesfecho(host(), extracao_log::grava(path, linhasDoMemo(MemoLogs)));
 }
