@@ -26,12 +26,12 @@ Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunica
         d.mensagens << *msg;
         d.esqueceCodigo = true;
     } else if (resposta.codigoIgual("15000")) {
-        const auto campo = resposta.campo(5);
-        if (!campo) return d;
-        if (const auto log = decodificaLog(*campo))
-            d.linhas = modo == Modo::SuperLog ? linhasDoSuperLog(*log) : linhasDoLog(*log);
-        else
-            d.mensagens << msgConteudoNaoDecodificado();
+        if (const auto campo = resposta.campo(5)) {
+            if (const auto log = decodificaLog(*campo))
+                d.linhas = modo == Modo::SuperLog ? linhasDoSuperLog(*log) : linhasDoLog(*log);
+            else
+                d.mensagens << msgConteudoNaoDecodificado();
+        }
     }
     return d;
 }

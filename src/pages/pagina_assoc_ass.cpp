@@ -4,15 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/assinatura_arquivo.h"
-#include "core/codigo_ativacao.h"
-#include "core/input_helpers.h"
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
-#include "device/device_request.h"
+#include "operations/associacao.h"
 #include "shell/call_sequence.h"
 #include "shell/captioned_field.h"
 #include "shell/default_button.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/grava_parametros.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
@@ -20,6 +18,7 @@
 #include "shell/page_host.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
+#include "shell/recusa_na_pagina.h"
 
 namespace {
 
@@ -27,10 +26,6 @@ constexpr int kItemTexto = 0;
 constexpr int kItemArquivo = 1;
 
 }  // namespace
-
-QString cnpjValue(const QString& cnpjSoftwareHouse, const QString& cnpjContribuinte) {
-    return cnpjSoftwareHouse + cnpjContribuinte;
-}
 
 PaginaAssocAss::PaginaAssocAss(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabAssocAss"), QStringLiteral("Panel5"),
@@ -110,51 +105,35 @@ void PaginaAssocAss::Button3Click() {
 }
 
 void PaginaAssocAss::BitAssociarClick() {
-    Prompter& prompter = host().prompter();
-    const QString contribuinte = EdtCNPJContrib2->digits().trimmed();
-    if (!isCNPJ(contribuinte)) {
-        prompter.showMessage(QStringLiteral("CNPJ Contribuinte inválido."));
-        EdtCNPJContrib2->setFocus();
-        return;
-    }
-    const QString softwareHouse = EdtCNPJSw->digits().trimmed();
-    if (!isCNPJ(softwareHouse)) {
-        prompter.showMessage(QStringLiteral("CNPJ Software House inválido."));
-        EdtCNPJSw->setFocus();
-        return;
-    }
-    QString assinatura;
-    if (rgAssinatura->itemIndex() == kItemArquivo) {
-        const AssinaturaLida lida = leAssinaturaDoArquivo(EdtAssinatura->text());
-        if (!lida.assinatura) {
-            prompter.showMessage(lida.erro);
-            EdtAssinatura->setFocus();
-            return;
-        }
-        assinatura = *lida.assinatura;
-    } else {
-        assinatura = EdtAssinatura->text().trimmed();
-    }
-    const QString codigo = trimCode(EdtCodAtiv3->text());
-    if (codigoCurto(codigo)) {
-        prompter.showMessage(msgCodigoCurto());
-        EdtCodAtiv3->clear();
-        EdtCodAtiv3->setFocus();
-        return;
-    }
-    if (EdtAssinatura->text().trimmed().isEmpty()) {
-        prompter.showMessage(
-            QStringLiteral("O campo \"Assinatura da Aplic. Comercial\" deve ser preenchido!"));
-        EdtAssinatura->setFocus();
+    namespace op = associacao;
+    op::Entrada entrada{EdtCodAtiv3->text(),
+                        EdtCNPJContrib2->digits(),
+                        EdtCNPJSw->digits(),
+                        rgAssinatura->itemIndex() == kItemArquivo ? op::Forma::Arquivo : op::Forma::Texto,
+                        EdtAssinatura->text(),
+                        {}};
+    if (entrada.forma == op::Forma::Arquivo) entrada.arquivo = leAssinaturaDoArquivo(entrada.campoAssinatura);
+    if (const auto recusa = op::valida(entrada)) {
+        mostraRecusa(host(), *recusa, [this](op::Campo campo) -> QWidget* {
+            switch (campo) {
+                case op::Campo::CnpjContribuinte:
+                    return EdtCNPJContrib2;
+                case op::Campo::CnpjSoftwareHouse:
+                    return EdtCNPJSw;
+                case op::Campo::Codigo:
+                    return EdtCodAtiv3;
+                case op::Campo::Assinatura:
+                    break;
+            }
+            return EdtAssinatura;
+        });
         return;
     }
 
     // Signature and software house are kept even when the device then refuses them.
-    gravaParametros(host(), {{"Assinatura", assinatura}, {"CNPJSH", softwareHouse}});
+    const op::Parametros guardar = op::parametros(entrada);
+    gravaParametros(host(), {{"Assinatura", guardar.assinatura}, {"CNPJSH", guardar.cnpjSoftwareHouse}});
 
-    host().calls().run(mfe::associarAssinatura(codigo, cnpjValue(softwareHouse, contribuinte), assinatura),
-                       {}, [this](const Resposta& resposta) {
-                           if (const auto mensagem = codigoAvisoEMensagem(resposta))
-                               host().prompter().showMessage(*mensagem);
-                       });
+    host().calls().run(op::pedido(entrada), {},
+                       [this](const Resposta& resposta) { mostraDesfecho(host(), op::le(resposta)); });
 }

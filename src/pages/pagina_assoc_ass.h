@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include "shell/operation_page.h"
 
 class LabelledEdit;
@@ -10,9 +8,6 @@ class NoticeMemo;
 class QLabel;
 class QPushButton;
 class RadioGroup;
-
-// The CNPJ pair the association sends: the software house's 14 digits, then the taxpayer's.
-QString cnpjValue(const QString& cnpjSoftwareHouse, const QString& cnpjContribuinte);
 
 // Association of an activated device with the taxpayer's commercial application.
 class PaginaAssocAss : public OperationPage {

@@ -4,16 +4,14 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "core/codigo_ativacao.h"
-#include "core/input_helpers.h"
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
-#include "core/tabela_resultados.h"
 #include "core/tabela_uf.h"
-#include "device/device_request.h"
+#include "operations/ativacao.h"
 #include "shell/call_sequence.h"
 #include "shell/captioned_field.h"
 #include "shell/default_button.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/grava_parametros.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
@@ -21,31 +19,8 @@
 #include "shell/page_host.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
+#include "shell/recusa_na_pagina.h"
 #include "shell/shared_state.h"
-
-namespace {
-
-const TabelaResultados kResultados = {
-    {"04000", "MFE Ativado corretamente, faltando associá-lo ao Aplic. Comercial."},
-};
-
-// The certificate type's item index gives the sub-command: AC-SEFAZ 1, ICP-Brasil 2, renewal 3.
-int subComandoDoItem(int item) {
-    return item + 1;
-}
-
-}  // namespace
-
-std::optional<QString> mensagemAtivacao(const Resposta& resposta, const QString& msgFalhaComunicacao) {
-    if (const auto fixa = kResultados.mensagem(resposta, msgFalhaComunicacao)) return fixa;
-    if (!resposta.has(2)) return std::nullopt;
-    return resposta.texto(2);
-}
-
-std::optional<int> codigoUfDoIndice(int indice) {
-    if (indice < 0 || indice >= int(TabelaUF.size())) return std::nullopt;
-    return QString::fromLatin1(TabelaUF[std::size_t(indice)].codigoIbge).toInt();
-}
 
 PaginaAtivacao::PaginaAtivacao(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabAtivar"), QStringLiteral("Panel3"),
@@ -113,7 +88,7 @@ void PaginaAtivacao::botaoEsquerdo(const QString&) {
     rgTipoCert->setItemIndex(0);
     EdtCNPJContrib->setDigits(cds.fieldAsString(QStringLiteral("CNPJContribuinte")));
     const int uf = cds.fieldAsInteger(QStringLiteral("uf"));
-    const bool naLista = !cds.isNull(QStringLiteral("uf")) && codigoUfDoIndice(uf).has_value();
+    const bool naLista = !cds.isNull(QStringLiteral("uf")) && ativacao::codigoUf(uf).has_value();
     cbo->setCurrentIndex(naLista ? uf : -1);
     host().showPage(PagAtivar);
 }
@@ -129,57 +104,39 @@ void PaginaAtivacao::esvaziaCodigos() {
 
 void PaginaAtivacao::BitAtivaSATClick() {
     rgTipoCert->setItemIndex(0);
-    const QString codigo = trimCode(EdtCodAtiv2->text());
-    const QString confirmacao = trimCode(EdtCodAtiv2Conf->text());
-    Prompter& prompter = host().prompter();
-    if (codigoCurto(codigo)) {
-        prompter.showMessage(msgCodigoCurto());
-        EdtCodAtiv2->clear();
-        EdtCodAtiv2->setFocus();
+    const ativacao::Entrada entrada{EdtCodAtiv2->text(), EdtCodAtiv2Conf->text(), EdtCNPJContrib->digits(),
+                                    cbo->currentIndex(), rgTipoCert->itemIndex()};
+    if (const auto recusa = ativacao::valida(entrada)) {
+        mostraRecusa(host(), *recusa, [this](ativacao::Campo campo) -> QList<QWidget*> {
+            switch (campo) {
+                case ativacao::Campo::Codigo:
+                    return {EdtCodAtiv2};
+                case ativacao::Campo::Confirmacao:
+                    return {EdtCodAtiv2Conf};
+                case ativacao::Campo::Codigos:
+                    return {EdtCodAtiv2, EdtCodAtiv2Conf};
+                case ativacao::Campo::Cnpj:
+                    return {EdtCNPJContrib};
+                case ativacao::Campo::Uf:
+                    break;
+            }
+            return {cbo};
+        });
         return;
     }
-    if (codigoCurto(confirmacao)) {
-        prompter.showMessage(msgCodigoCurto());
-        EdtCodAtiv2Conf->clear();
-        EdtCodAtiv2Conf->setFocus();
-        return;
-    }
-    if (codigo != confirmacao) {
-        prompter.showMessage(QStringLiteral("Erro na confirmação do Código de Ativação."));
-        esvaziaCodigos();
-        EdtCodAtiv2->setFocus();
-        return;
-    }
-    const QString cnpj = EdtCNPJContrib->digits().trimmed();
-    if (!isCNPJ(cnpj)) {
-        prompter.showMessage(QStringLiteral("CNPJ inválido."));
-        EdtCNPJContrib->setFocus();
-        return;
-    }
-    const int ufIndice = cbo->currentIndex();
-    const std::optional<int> cUF = codigoUfDoIndice(ufIndice);
-    if (cbo->currentText().trimmed().isEmpty() || !cUF) {
-        prompter.showMessage(QStringLiteral("UF inválida."));
-        cbo->setFocus();
-        return;
-    }
-    const int subComando = subComandoDoItem(rgTipoCert->itemIndex());
 
     // Taxpayer and state are kept even when the user then cancels or the device refuses.
-    gravaParametros(host(), {{"CNPJContribuinte", cnpj}, {"UF", QString::number(ufIndice)}});
+    const ativacao::Parametros guardar = ativacao::parametros(entrada);
+    gravaParametros(host(), {{"CNPJContribuinte", guardar.cnpjContribuinte}, {"UF", guardar.uf}});
 
-    if (!prompter.confirm(
-            QStringLiteral("Por favor aguarde.\n\rEsta função pode demorar alguns minutos.\n\n\r"
-                           "Clique OK para continuar."))) {
+    if (!host().prompter().confirm(ativacao::aviso())) {
         esvaziaCodigos();
         EdtCodAtiv2->setFocus();
         return;
     }
-    const bool chamou = host().calls().run(
-        mfe::ativarSAT(subComando, codigo, cnpj, *cUF), {}, [this](const Resposta& resposta) {
-            if (const auto mensagem = mensagemAtivacao(resposta, host().state().MsgFalhaComunicacao))
-                host().prompter().showMessage(*mensagem);
-        });
+    const bool chamou = host().calls().run(ativacao::pedido(entrada), {}, [this](const Resposta& resposta) {
+        mostraDesfecho(host(), ativacao::le(resposta, host().state().MsgFalhaComunicacao));
+    });
     if (chamou) {
         window()->raise();
         window()->activateWindow();

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <optional>
-
 #include "shell/operation_page.h"
 
 class LabelledEdit;
@@ -11,14 +8,6 @@ class NoticeMemo;
 class QComboBox;
 class QPushButton;
 class RadioGroup;
-class Resposta;
-
-// What the activation shows for a response: the fixed success text for 04000, the access mode's
-// communication-failure text when the device is busy or did not answer, else the device's own
-// message; nothing for a response that ends before its message.
-std::optional<QString> mensagemAtivacao(const Resposta& resposta, const QString& msgFalhaComunicacao);
-// The IBGE code of the state at an index of the state list; nothing outside the list.
-std::optional<int> codigoUfDoIndice(int indice);
 
 // Activation of a new device with the tax authority.
 class PaginaAtivacao : public OperationPage {

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "device/device_request.h"
 #include "shell/default_button.h"
 #include "shell/labelled_edit.h"
 #include "shell/notice_memo.h"
@@ -38,5 +37,5 @@ void PaginaAtualizaSW::aoMostrar() {
 }
 
 void PaginaAtualizaSW::BtnAtualizarSWClick() {
-    executaComCodigo(host(), EdtCodAtiv7, mfe::atualizarSoftwareSAT);
+    executaComCodigo(host(), EdtCodAtiv7, operacao_com_codigo::Operacao::AtualizacaoSoftware);
 }

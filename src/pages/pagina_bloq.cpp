@@ -4,22 +4,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "device/device_request.h"
+#include "operations/operacao_com_codigo.h"
 #include "shell/default_button.h"
 #include "shell/labelled_edit.h"
 #include "shell/notice_memo.h"
 #include "shell/operacao_com_codigo.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
-
-QString avisoDesativacao() {
-    return QStringLiteral(
-        "Atenção:\n\rVerifique se após finalizar esta função o LED \"MFE Bloqueado\" está piscando.\n\r"
-        "Isto indica que o processo de DESATIVAÇÂO foi concluído na retaguarda da SEFAZ.\n\r"
-        "Para que o MFE recupere as configurações de fábrica você deve agora pressionar o botão reset por 5 "
-        "segundos.\n\rPor favor aguarde.\n\rEsta função pode demorar alguns minutos.\n\n\rClique OK para "
-        "continuar.");
-}
 
 PaginaBloq::PaginaBloq(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabBloq"), QStringLiteral("Panel6"),
@@ -70,11 +61,11 @@ void PaginaBloq::aoMostrar() {
 }
 
 void PaginaBloq::BitBloquSATClick() {
-    executaComCodigo(host(), EdtCodAtiv6, mfe::bloquearSAT);
+    executaComCodigo(host(), EdtCodAtiv6, operacao_com_codigo::Operacao::Bloqueio);
 }
 
 void PaginaBloq::BitBtn5Click() {
-    executaComCodigo(host(), EdtCodAtiv6, mfe::desbloquearSAT);
+    executaComCodigo(host(), EdtCodAtiv6, operacao_com_codigo::Operacao::Desbloqueio);
 }
 
 void PaginaBloq::BitDesatSATClick() {

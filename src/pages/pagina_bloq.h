@@ -26,6 +26,3 @@ public:
     QPushButton* BitDesatSAT;  // "Desativar"
     NoticeMemo* Memo1;
 };
-
-// The warning shown before a deactivation.
-QString avisoDesativacao();

@@ -5,19 +5,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/codigo_ativacao.h"
 #include "core/resposta.h"
-#include "device/device_request.h"
+#include "operations/troca_codigo.h"
 #include "shell/call_sequence.h"
 #include "shell/default_button.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/labelled_edit.h"
 #include "shell/notice_memo.h"
 #include "shell/page_host.h"
-#include "shell/prompter.h"
-
-int opcaoDoCodigo(bool emergencia) {
-    return emergencia ? 2 : 1;
-}
+#include "shell/recusa_na_pagina.h"
 
 PaginaCodAtiva::PaginaCodAtiva(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabCodAtiva"), QStringLiteral("Panel2"),
@@ -109,39 +105,26 @@ void PaginaCodAtiva::trava() {
 }
 
 void PaginaCodAtiva::BtnTrocarCodClick() {
-    Prompter& prompter = host().prompter();
-    const QString novo = trimCode(EdtNovoCodigo->text());
-    const QString confirmacao = trimCode(EdtNovoCodigo2->text());
-    if (codigoCurto(novo)) {
-        prompter.showMessage(msgNovoCodigoCurto());
-        EdtNovoCodigo->clear();
-        EdtNovoCodigo2->clear();
-        EdtNovoCodigo->setFocus();
+    namespace op = troca_codigo;
+    const op::Entrada entrada{EdtCodigo->text(), Checkemergencia->isChecked(), EdtNovoCodigo->text(),
+                              EdtNovoCodigo2->text()};
+    if (const auto recusa = op::valida(entrada)) {
+        mostraRecusa(host(), *recusa, [this](op::Campo) {
+            return QList<QWidget*>{EdtNovoCodigo, EdtNovoCodigo2};
+        });
         return;
     }
-    if (novo != confirmacao) {
-        prompter.showMessage(QStringLiteral("Erro na confirmação do novo Código de Ativação."));
-        EdtNovoCodigo->clear();
-        EdtNovoCodigo2->clear();
-        EdtNovoCodigo->setFocus();
-        return;
-    }
-    const int opcao = opcaoDoCodigo(Checkemergencia->isChecked());
-    const QString codigo = trimCode(EdtCodigo->text());
     CallOptions semCheckAcesso;
     semCheckAcesso.checkAccess = false;
-    host().calls().run(mfe::trocarCodigoDeAtivacao(codigo, opcao, novo, confirmacao), semCheckAcesso,
-                       [this](const Resposta& resposta) {
-                           // A response without its message (the status line shows it) counts as a failed
-                           // change.
-                           if (const auto mensagem = codigoEMensagem(resposta))
-                               host().prompter().showMessage(*mensagem);
-                           if (resposta.codigoIgual("18000") && resposta.has(2)) {
-                               trava();
-                               return;
-                           }
-                           esvaziaCodigos();
-                           EdtCodigo->setFocus();
-                       });
+    host().calls().run(op::pedido(entrada), semCheckAcesso, [this](const Resposta& resposta) {
+        const op::Resultado r = op::le(resposta);
+        mostraDesfecho(host(), r);
+        if (r.trocado) {
+            trava();
+            return;
+        }
+        esvaziaCodigos();
+        EdtCodigo->setFocus();
+    });
     update();
 }

@@ -39,6 +39,3 @@ private:
     void esvaziaCodigos();
     void trava();
 };
-
-// The kind of code the change is proven with: 1 the current activation code, 2 the emergency code.
-int opcaoDoCodigo(bool emergencia);

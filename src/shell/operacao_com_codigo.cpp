@@ -2,21 +2,21 @@
 
 #include <QLineEdit>
 
-#include "core/codigo_ativacao.h"
 #include "core/resposta.h"
 #include "shell/call_sequence.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/page_host.h"
-#include "shell/prompter.h"
+#include "shell/recusa_na_pagina.h"
 
-void executaComCodigo(PageHost& host, QLineEdit* edit, DeviceRequest (*pedido)(const QString& codigo)) {
-    const QString codigo = trimCode(edit->text());
-    if (codigoCurto(codigo)) {
-        host.prompter().showMessage(msgCodigoCurto());
-        edit->clear();
+void executaComCodigo(PageHost& host, QLineEdit* edit, operacao_com_codigo::Operacao operacao) {
+    namespace op = operacao_com_codigo;
+    const op::Entrada entrada{operacao, edit->text()};
+    if (const auto recusa = op::valida(entrada)) {
+        mostraRecusa(host, *recusa, [edit](op::Campo) { return edit; });
         return;
     }
-    const bool chamou = host.calls().run(pedido(codigo), {}, [&host](const Resposta& resposta) {
-        if (const auto mensagem = codigoEMensagem(resposta)) host.prompter().showMessage(*mensagem);
+    const bool chamou = host.calls().run(op::pedido(entrada), {}, [&host](const Resposta& resposta) {
+        mostraDesfecho(host, op::le(resposta));
     });
     if (chamou) edit->clear();
 }

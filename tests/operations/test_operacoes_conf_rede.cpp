@@ -8,9 +8,9 @@
 #include "core/parametros_dataset.h"
 #include "operations/configuracao_rede.h"
 #include "operations/configuracao_rede_mfe.h"
-#include "operations/direct_call.h"
 #include "support/file_bytes.h"
 #include "support/recording_device.h"
+#include "support/sent_request.h"
 
 Q_DECLARE_METATYPE(EthernetDaPagina)
 Q_DECLARE_METATYPE(ModemGprs)
@@ -91,14 +91,6 @@ ModemGprs modem(const char* usuario, const char* senha, const char* phone, const
     m.phone = QString::fromUtf8(phone);
     m.APN = QString::fromUtf8(apn);
     return m;
-}
-
-// The call a send makes, on the calling thread, against a device that accepts it.
-RecordingDevice::Call enviado(const DeviceRequest& pedido) {
-    RecordingDevice device;
-    device.answerWithSession("12000|Rede configurada com sucesso|||");
-    callDirect(device, pedido);
-    return device.last();
 }
 
 }  // namespace
@@ -186,7 +178,7 @@ private slots:
         QCOMPARE(arquivos[0].nome, QStringLiteral("ConfRede.xml"));
         QCOMPARE(arquivos[0].conteudo.value_or("none"), esperado(arquivo));
 
-        const RecordingDevice::Call c = enviado(op::pedido(entrada, lidos(arquivos)));
+        const RecordingDevice::Call c = sentToDevice(op::pedido(entrada, lidos(arquivos)));
         QCOMPARE(c.function, MfeFunction::ConfigurarInterfaceDeRede);
         QCOMPARE(c.text(0), QLatin1String(kCodigo));  // as typed
         QCOMPARE(c.bytes(1), semQuebras(esperado(arquivo)));
@@ -255,7 +247,7 @@ private slots:
         QCOMPARE(arquivos[1].conteudo.has_value(), !arquivo2.isEmpty());
         if (!arquivo2.isEmpty()) QCOMPARE(*arquivos[1].conteudo, esperado(arquivo2));
 
-        const RecordingDevice::Call c = enviado(op::pedido(entrada, lidos(arquivos)));
+        const RecordingDevice::Call c = sentToDevice(op::pedido(entrada, lidos(arquivos)));
         QCOMPARE(c.function, MfeFunction::ConfigurarInterfaceDeRedeMFE);
         QCOMPARE(c.text(0), QLatin1String(kCodigo));
         const QByteArray gprs = arquivo2.isEmpty() ? QByteArray() : semQuebras(esperado(arquivo2));

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/ansi_codec.h"
+#include "core/conteudo_resposta.h"
 #include "core/log_listing.h"
 #include "core/status_listing.h"
 #include "operations/consulta_mfe.h"
@@ -91,6 +92,11 @@ private slots:
         QCOMPARE(recusado.mensagens, QStringList{QStringLiteral("Código de Ativação inválido")});
         QVERIFY(recusado.esqueceCodigo);
         QVERIFY(!recusado.linhas);
+        // A log that is not Base64 is said so, and nothing is listed.
+        const Desfecho invalido = extracao_log::le(extracao_log::Modo::LogInteiro,
+                                                   Resposta("1|15000|x|||@@@não base64@@@"), kFalha);
+        QCOMPARE(invalido.mensagens, QStringList{msgConteudoNaoDecodificado()});
+        QVERIFY(!invalido.linhas);
         // A success that ends before the log field lists nothing.
         QVERIFY(!extracao_log::le(extracao_log::Modo::LogInteiro, Resposta("1|15000|x"), kFalha).linhas);
     }

@@ -5,8 +5,9 @@
 
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
-#include "pages/pagina_ativacao.h"
+#include "operations/ativacao.h"
 #include "page_window.h"
+#include "pages/pagina_ativacao.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"

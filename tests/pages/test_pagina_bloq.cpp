@@ -1,8 +1,9 @@
 // The block page: block, unblock and deactivation.
 #include <QPushButton>
 
-#include "pages/pagina_bloq.h"
+#include "operations/operacao_com_codigo.h"
 #include "page_window.h"
+#include "pages/pagina_bloq.h"
 #include "shell/labelled_edit.h"
 
 namespace {
