@@ -13,6 +13,7 @@
 #include "operations/envio_venda.h"
 #include "operations/teste_fim_a_fim.h"
 #include "support/file_bytes.h"
+#include "support/sent_request.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ QByteArray fixture(const char* nome) {
     const QByteArray bytes = readAll(QStringLiteral(FIXTURES_TESTE "/") + QLatin1String(nome));
     if (bytes.isEmpty()) qFatal("fixture %s missing", nome);
     return bytes;
-}
-
-QString arg(const DeviceRequest& pedido, int n) {
-    return ansi::toUnicode(std::get<QByteArray>(pedido.args.value(n)));
 }
 
 // The parts of a CF-e outcome a table row names.
@@ -120,13 +117,13 @@ private slots:
 
     // The production sale carries the trimmed values in their places, escaped for XML.
     void testePedidoProducao() {
-        const DeviceRequest p =
+        const RecordingDevice::Call p = sentToDevice(
             teste_fim_a_fim::pedido({QStringLiteral(" 12345678"), true, QStringLiteral(" 11222333000181 "),
                                      QStringLiteral("123456789012 "), QStringLiteral(" 16716114000172"),
-                                     QStringLiteral("SIG&<assinatura>\"x\"")});
+                                     QStringLiteral("SIG&<assinatura>\"x\"")}));
         QCOMPARE(p.function, MfeFunction::TesteFimAFim);
-        QCOMPARE(arg(p, 0), QStringLiteral(" 12345678"));
-        QCOMPARE(std::get<QByteArray>(p.args.value(1)), fixture("venda_producao.xml"));
+        QCOMPARE(p.text(0), QStringLiteral(" 12345678"));
+        QCOMPARE(p.bytes(1), fixture("venda_producao.xml"));
     }
 
     void testeLe_data() {
@@ -206,10 +203,10 @@ private slots:
     }
 
     void vendaPedido() {
-        const DeviceRequest p = envio_venda::pedido({QStringLiteral(""), "<CFe/>"});
+        const RecordingDevice::Call p = sentToDevice(envio_venda::pedido({QStringLiteral(""), "<CFe/>"}));
         QCOMPARE(p.function, MfeFunction::EnviarDadosVenda);
-        QCOMPARE(arg(p, 0), QString());
-        QCOMPARE(std::get<QByteArray>(p.args.value(1)), QByteArray("<CFe/>"));
+        QCOMPARE(p.text(0), QString());
+        QCOMPARE(p.bytes(1), QByteArray("<CFe/>"));
     }
 
     // ---- the cancellation ----
@@ -231,11 +228,11 @@ private slots:
         QFETCH(QByteArray, cfe);
         QFETCH(QString, chave);
         QFETCH(QByteArray, dados);
-        const DeviceRequest p = cancelamento::pedido({QStringLiteral("12345678"), cfe});
+        const RecordingDevice::Call p = sentToDevice(cancelamento::pedido({QStringLiteral("12345678"), cfe}));
         QCOMPARE(p.function, MfeFunction::CancelarUltimaVenda);
-        QCOMPARE(arg(p, 0), QStringLiteral("12345678"));
-        QCOMPARE(arg(p, 1), chave);
-        QCOMPARE(std::get<QByteArray>(p.args.value(2)), dados);
+        QCOMPARE(p.text(0), QStringLiteral("12345678"));
+        QCOMPARE(p.text(1), chave);
+        QCOMPARE(p.bytes(2), dados);
     }
 
     void cancelamentoLe_data() {
@@ -275,9 +272,9 @@ private slots:
         QVERIFY(!consulta_sessao::validaSessao(QStringLiteral("12")));
         QCOMPARE(consulta_sessao::validaCodigo(QStringLiteral("1234567"))->campo,
                  consulta_sessao::Campo::Codigo);
-        const DeviceRequest p = consulta_sessao::pedido(QStringLiteral("12345678"), 42);
+        const RecordingDevice::Call p = sentToDevice(consulta_sessao::pedido(QStringLiteral("12345678"), 42));
         QCOMPARE(p.function, MfeFunction::ConsultarNumeroSessao);
-        QCOMPARE(std::get<std::int32_t>(p.args.value(1)), 42);
+        QCOMPARE(p.integer(1), 42);
     }
 
     void sessaoLe_data() {
@@ -361,7 +358,7 @@ private slots:
         QList<QByteArray> gravados;
         QStringList linhas;
         const auto chamada = [&](const DeviceRequest& p) -> std::optional<Resposta> {
-            enviados << std::get<QByteArray>(p.args.value(1));
+            enviados << sentToDevice(p).bytes(1);
             return resposta(respostas.takeFirst());
         };
         envio_pasta::Acompanhamento a;
