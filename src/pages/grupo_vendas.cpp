@@ -1,30 +1,20 @@
 #include "pages/grupo_vendas.h"
 
 #include <QGridLayout>
-#include <QPushButton>
 
+#include "pages/botao_nomeado.h"
 #include "shell/labelled_edit.h"
-
-namespace {
-
-QPushButton* botao(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-}  // namespace
 
 GrupoVendas::GrupoVendas(QWidget* parent) : QWidget(parent) {
     LblCFeFile = new LabelledEdit(QStringLiteral("LblCFeFile"),
                                   QStringLiteral("XML da CFe a ser transmitida/Cancelada:"), this);
-    Button1 = botao(this, "Button1", QStringLiteral("..."));
-    BitBtn10 = botao(this, "BitBtn10", QStringLiteral("Enviar CFe"));
-    BitBtn8 = botao(this, "BitBtn8", QStringLiteral("Cancelar CFe"));
+    Button1 = botaoNomeado(this, "Button1", QStringLiteral("..."));
+    BitBtn10 = botaoNomeado(this, "BitBtn10", QStringLiteral("Enviar CFe"));
+    BitBtn8 = botaoNomeado(this, "BitBtn8", QStringLiteral("Cancelar CFe"));
     LblCFeDir = new LabelledEdit(QStringLiteral("LblCFeDir"),
                                  QStringLiteral("Diretório com os XMLs a serem transmitidos:"), this);
-    BtnDir = botao(this, "BtnDir", QStringLiteral("..."));
-    BtnEnviaDir = botao(this, "BtnEnviaDir", QStringLiteral("Enviar todos do Dir."));
+    BtnDir = botaoNomeado(this, "BtnDir", QStringLiteral("..."));
+    BtnEnviaDir = botaoNomeado(this, "BtnEnviaDir", QStringLiteral("Enviar todos do Dir."));
     for (QPushButton* b : {Button1, BtnDir}) b->setFixedWidth(28);
     auto* grade = new QGridLayout(this);
     grade->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "core/codigo_ativacao.h"
 #include "core/resposta.h"
 #include "operations/extracao_log.h"
+#include "pages/botao_nomeado.h"
 #include "shell/call_sequence.h"
 #include "shell/desfecho_na_pagina.h"
 #include "shell/fixed_pitch_memo.h"
@@ -18,12 +19,6 @@
 #include "shell/shared_state.h"
 
 namespace {
-
-QPushButton* botao(const char* nome, const QString& texto, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
 
 // The memo's lines; an empty memo has none.
 QStringList linhasDoMemo(const FixedPitchMemo* memo) {
@@ -38,14 +33,14 @@ PaginaLog::PaginaLog(PageHost& host, QWidget* parent)
                     QStringLiteral("EXTRAÇÃO DOS LOGS"), parent) {
     EdtCodAtiv5 = LabelledEdit::codigo(QStringLiteral("EdtCodAtiv5"), QString(), this);
     EdtCodAtiv5->setVisible(false);
-    BtnLogs = botao("BtnLogs", QStringLiteral("Extrair Logs"), this);
+    BtnLogs = botaoNomeado(this, "BtnLogs", QStringLiteral("Extrair Logs"));
     BtnLogs->hide();
     connect(BtnLogs, &QPushButton::clicked, this, &PaginaLog::BtnLogsClick);
     MemoLogs = new FixedPitchMemo(QStringLiteral("MemoLogs"), this);
 
     EdtLogs = new LabelledEdit(QStringLiteral("EdtLogs"), QStringLiteral("Salvar em:"), this);
-    BtnLog1 = botao("BtnLog1", QStringLiteral("..."), this);
-    BtnLog2 = botao("BtnLog2", QStringLiteral("Salvar"), this);
+    BtnLog1 = botaoNomeado(this, "BtnLog1", QStringLiteral("..."));
+    BtnLog2 = botaoNomeado(this, "BtnLog2", QStringLiteral("Salvar"));
     connect(BtnLog1, &QPushButton::clicked, this, &PaginaLog::BtnLog1Click);
     connect(BtnLog2, &QPushButton::clicked, this, &PaginaLog::BtnLog2Click);
 

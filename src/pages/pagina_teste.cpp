@@ -20,6 +20,7 @@
 #include "operations/envio_pasta.h"
 #include "operations/envio_venda.h"
 #include "operations/teste_fim_a_fim.h"
+#include "pages/botao_nomeado.h"
 #include "pages/envio_pasta.h"
 #include "pages/ffimafim.h"
 #include "pages/grupo_vendas.h"
@@ -38,12 +39,6 @@ namespace {
 // The sales, the cancellation, the session query and the tests choose between the library and the
 // Integrador folders by the library in use alone, and show no SEFAZ window after their reading.
 const CallOptions kSemAcessoNemSefaz{false, false, false};
-
-QPushButton* botao(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 // The refusals of this page name no field of its own: the message alone.
 template <typename Campo>
@@ -72,9 +67,9 @@ PaginaTeste::PaginaTeste(PageHost& host, QWidget* parent)
     body()->addWidget(MemoCFe);
     body()->addStretch(1);
 
-    BtnTesteAtivacao = botao(this, "BtnTesteAtivacao", QStringLiteral("FimAFim Ativação"));
-    BtnTesteProducao = botao(this, "BtnTesteProducao", QStringLiteral("FimAFim Produção"));
-    BtnNaveg = botao(this, "BtnNaveg", QStringLiteral("Abrir no Navegador"));
+    BtnTesteAtivacao = botaoNomeado(this, "BtnTesteAtivacao", QStringLiteral("FimAFim Ativação"));
+    BtnTesteProducao = botaoNomeado(this, "BtnTesteProducao", QStringLiteral("FimAFim Produção"));
+    BtnNaveg = botaoNomeado(this, "BtnNaveg", QStringLiteral("Abrir no Navegador"));
     BtnNaveg->setEnabled(false);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -83,7 +78,7 @@ PaginaTeste::PaginaTeste(PageHost& host, QWidget* parent)
     Edit1->setAlignment(Qt::AlignCenter);
     Edit1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit1));
-    BitBtn7 = botao(this, "BitBtn7", QStringLiteral("Consulta Sessão"));
+    BitBtn7 = botaoNomeado(this, "BitBtn7", QStringLiteral("Consulta Sessão"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(BtnTesteAtivacao);
     bottom->addWidget(BtnTesteProducao);
