@@ -52,6 +52,7 @@ struct Entry {
     const char* requestFilePrefix;
     int waitSeconds;
     const char* codePrefix;  // first two digits of the function's result codes
+    const char* busyCode;    // the result code of a busy device or a wait run out: codePrefix + "098"
     bool busyTextWithCccc;   // the busy answer carries "0000|" before its text
     bool sendsNrDocumento;   // the request ends with nrDocumento "01"
     bool statusIndentation;  // the two operational-status requests indent some lines differently
@@ -82,24 +83,24 @@ constexpr int min(int m, int s) {
 
 // clang-format off
 inline constexpr Entry kFunctions[] = {
-    {Function::ComunicarCertificadoICPBRASIL, "ComunicarCertificadoICPBRASIL", params::kCertificado, nullptr, nullptr, 0, "05", false, false, false},
-    {Function::EnviarDadosVenda, "EnviarDadosVenda", params::kVenda, "EnviarDadosVenda", "EnviarDadosVenda", params::min(0, 40), "06", true, true, false},
-    {Function::CancelarUltimaVenda, "CancelarUltimaVenda", params::kCancelamento, "CancelarUltimaVenda", "CancelarUltimaVenda", params::min(0, 33), "07", true, false, false},
-    {Function::ConsultarSAT, "ConsultarSAT", {}, "ConsultarMFe", "ConsultarMFe", params::min(0, 14), "08", false, false, false},
-    {Function::TesteFimAFim, "TesteFimAFim", params::kVenda, "TesteFimAFim", "TesteFimaFim", params::min(0, 50), "09", false, false, false},
-    {Function::ConsultarStatusOperacional, "ConsultarStatusOperacional", params::kCodigo, "ConsultarStatusOperacional", "ConsultarStatusOperacional", params::min(0, 34), "10", false, false, true},
-    {Function::ConsultarNumeroSessao, "ConsultarNumeroSessao", params::kNumeroSessao, "ConsultarNumeroSessao", "ConsultarNumeroSessao", params::min(0, 50), "11", false, false, false},
-    {Function::AssociarAssinatura, "AssociarAssinatura", params::kAssinatura, "AssociarAssinatura", "AssociarAssinatura", params::min(30, 30), "13", false, false, false},
-    {Function::AtualizarSoftwareSAT, "AtualizarSoftwareSAT", params::kCodigo, "AtualizarSoftwareSAT", "AtualizarSoftwareSAT", params::min(30, 30), "14", false, false, false},
-    {Function::ExtrairLogs, "ExtrairLogs", params::kCodigo, "ExtrairLogs", "ExtrairLogs", params::min(0, 50), "15", false, false, false},
-    {Function::BloquearSAT, "BloquearSAT", params::kCodigo, "BloquearSAT", "BloquearSAT", params::min(5, 30), "16", false, false, false},
-    {Function::DesbloquearSAT, "DesbloquearSAT", params::kCodigo, "DesbloquearSAT", "DesbloquearSAT", params::min(0, 50), "17", false, false, false},
-    {Function::TrocarCodigoDeAtivacao, "TrocarCodigoDeAtivacao", params::kTrocaCodigo, "TrocarCodigoDeAtivacao", "TrocarCodigoAtivacao", params::min(0, 50), "18", false, false, false},
-    {Function::ConfigurarInterfaceDeRede, "ConfigurarInterfaceDeRede", params::kRede, "ConfigurarInterfaceDeRede", "ConfigurarInterfaceDeRede", params::min(0, 50), "12", false, true, false},
-    {Function::AtivarSAT, "AtivarSAT", params::kAtivacao, "AtivarSAT", "AtivarSAT", params::min(5, 30), "04", false, false, false},
-    {Function::ConfigurarInterfaceDeRedeMFE, "ConfigurarInterfaceDeRedeMFE", params::kRede, "ConfigurarInterfaceDeRedeMFE", "ConfigurarInterfaceDeRedeMFE", params::min(0, 50), "12", false, true, false},
-    {Function::ConsultarStatusOperacionalMFE, "ConsultarStatusOperacionalMFE", params::kCodigo, "ConsultarStatusOperacionalMFE", "ConsultarStatusOperacionalMFE", params::min(0, 34), "10", false, false, true},
-    {Function::ConsultarUltimaSessaoFiscal, "ConsultarUltimaSessaoFiscal", params::kCodigo, nullptr, nullptr, 0, "19", false, false, false},
+    {Function::ComunicarCertificadoICPBRASIL, "ComunicarCertificadoICPBRASIL", params::kCertificado, nullptr, nullptr, 0, "05", "05098", false, false, false},
+    {Function::EnviarDadosVenda, "EnviarDadosVenda", params::kVenda, "EnviarDadosVenda", "EnviarDadosVenda", params::min(0, 40), "06", "06098", true, true, false},
+    {Function::CancelarUltimaVenda, "CancelarUltimaVenda", params::kCancelamento, "CancelarUltimaVenda", "CancelarUltimaVenda", params::min(0, 33), "07", "07098", true, false, false},
+    {Function::ConsultarSAT, "ConsultarSAT", {}, "ConsultarMFe", "ConsultarMFe", params::min(0, 14), "08", "08098", false, false, false},
+    {Function::TesteFimAFim, "TesteFimAFim", params::kVenda, "TesteFimAFim", "TesteFimaFim", params::min(0, 50), "09", "09098", false, false, false},
+    {Function::ConsultarStatusOperacional, "ConsultarStatusOperacional", params::kCodigo, "ConsultarStatusOperacional", "ConsultarStatusOperacional", params::min(0, 34), "10", "10098", false, false, true},
+    {Function::ConsultarNumeroSessao, "ConsultarNumeroSessao", params::kNumeroSessao, "ConsultarNumeroSessao", "ConsultarNumeroSessao", params::min(0, 50), "11", "11098", false, false, false},
+    {Function::AssociarAssinatura, "AssociarAssinatura", params::kAssinatura, "AssociarAssinatura", "AssociarAssinatura", params::min(30, 30), "13", "13098", false, false, false},
+    {Function::AtualizarSoftwareSAT, "AtualizarSoftwareSAT", params::kCodigo, "AtualizarSoftwareSAT", "AtualizarSoftwareSAT", params::min(30, 30), "14", "14098", false, false, false},
+    {Function::ExtrairLogs, "ExtrairLogs", params::kCodigo, "ExtrairLogs", "ExtrairLogs", params::min(0, 50), "15", "15098", false, false, false},
+    {Function::BloquearSAT, "BloquearSAT", params::kCodigo, "BloquearSAT", "BloquearSAT", params::min(5, 30), "16", "16098", false, false, false},
+    {Function::DesbloquearSAT, "DesbloquearSAT", params::kCodigo, "DesbloquearSAT", "DesbloquearSAT", params::min(0, 50), "17", "17098", false, false, false},
+    {Function::TrocarCodigoDeAtivacao, "TrocarCodigoDeAtivacao", params::kTrocaCodigo, "TrocarCodigoDeAtivacao", "TrocarCodigoAtivacao", params::min(0, 50), "18", "18098", false, false, false},
+    {Function::ConfigurarInterfaceDeRede, "ConfigurarInterfaceDeRede", params::kRede, "ConfigurarInterfaceDeRede", "ConfigurarInterfaceDeRede", params::min(0, 50), "12", "12098", false, true, false},
+    {Function::AtivarSAT, "AtivarSAT", params::kAtivacao, "AtivarSAT", "AtivarSAT", params::min(5, 30), "04", "04098", false, false, false},
+    {Function::ConfigurarInterfaceDeRedeMFE, "ConfigurarInterfaceDeRedeMFE", params::kRede, "ConfigurarInterfaceDeRedeMFE", "ConfigurarInterfaceDeRedeMFE", params::min(0, 50), "12", "12098", false, true, false},
+    {Function::ConsultarStatusOperacionalMFE, "ConsultarStatusOperacionalMFE", params::kCodigo, "ConsultarStatusOperacionalMFE", "ConsultarStatusOperacionalMFE", params::min(0, 34), "10", "10098", false, false, true},
+    {Function::ConsultarUltimaSessaoFiscal, "ConsultarUltimaSessaoFiscal", params::kCodigo, nullptr, nullptr, 0, "19", "19098", false, false, false},
 };
 // clang-format on
 
@@ -111,8 +112,26 @@ constexpr bool tableInOrder() {
 }
 static_assert(tableInOrder());
 
+// Every busy code is its function's prefix followed by "098".
+constexpr bool busyCodesMatchPrefixes() {
+    for (const Entry& e : kFunctions) {
+        for (int i = 0; i < 2; ++i)
+            if (e.busyCode[i] != e.codePrefix[i]) return false;
+        if (e.codePrefix[2] != '\0' || e.busyCode[2] != '0' || e.busyCode[3] != '9' || e.busyCode[4] != '8' ||
+            e.busyCode[5] != '\0')
+            return false;
+    }
+    return true;
+}
+static_assert(busyCodesMatchPrefixes());
+
 constexpr const Entry& entry(Function function) {
     return kFunctions[static_cast<std::size_t>(function)];
+}
+
+// The functions the program binds and calls, in the order the loader binds them.
+constexpr std::span<const Entry> programFunctions() {
+    return std::span<const Entry>(kFunctions).first(kProgramFunctionCount);
 }
 
 }  // namespace mfe_table

@@ -35,7 +35,7 @@ void applyFaultOverride(Fault& fault, int& delayMs) {
 }
 
 std::string busyText(const FunctionInfo& info, std::int32_t session) {
-    return detail::sessionField(session) + "|" + info.codePrefix + "098|" +
+    return detail::sessionField(session) + "|" + info.busyCode + "|" +
            (info.busyTextWithCccc ? "0000|" : "") + "SAT em processamento. Tente novamente.||";
 }
 

@@ -28,6 +28,9 @@ std::string ufAbbreviation(int ibgeCode);
 std::optional<std::int64_t> parseScaled(std::string_view s, int decimals);
 
 bool isValidUtf8(std::string_view bytes);
+// The length of the well-formed UTF-8 sequence that begins at bytes[i], its code point in
+// codePoint; 0 for a malformed or cut sequence (overlong forms and surrogates included).
+std::size_t utf8SequenceAt(std::string_view bytes, std::size_t i, std::uint32_t& codePoint);
 // Texts reach the device in the Windows-1252 code page or already in UTF-8; the device writes UTF-8.
 std::string toUtf8(std::string_view bytes);
 

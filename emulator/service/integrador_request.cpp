@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include "core/ansi_codec.h"
+#include "windows1252.h"
 
 QString decodeRequestBytes(const QByteArray& bytes) {
     QByteArray data = bytes;
@@ -11,7 +11,7 @@ QString decodeRequestBytes(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(data);
     if (!utf8.hasError()) return text;
-    return ansi::toUnicode(data);
+    return QString::fromStdString(mfe_emu::windows1252::toUtf8(data.toStdString()));
 }
 
 namespace {
@@ -128,9 +128,9 @@ std::optional<DeviceCommand> toDeviceCommand(const IntegradorRequest& request, Q
         }
         // Texts reach the device in the ANSI code page, as through the driver library; XML
         // documents keep every character as UTF-8.
-        const QByteArray bytes =
-            param.kind == mfe_emu::ParamKind::XmlText ? value->toUtf8() : ansi::fromUnicode(*value);
-        command.args.emplace_back(bytes.toStdString());
+        const std::string utf8 = value->toStdString();
+        command.args.emplace_back(
+            param.kind == mfe_emu::ParamKind::XmlText ? utf8 : mfe_emu::windows1252::fromUtf8(utf8));
     }
     return command;
 }

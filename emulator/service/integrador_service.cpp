@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include "core/ansi_codec.h"
 #include "integrador_request.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ QString deviceText(const std::string& bytes) {
     const QByteArray raw = QByteArray::fromStdString(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(raw);
-    return utf8.hasError() ? ansi::toUnicode(raw) : text;
+    return utf8.hasError() ? QString::fromStdString(mfe_emu::windows1252::toUtf8(bytes)) : text;
 }
 
 }  // namespace

@@ -38,17 +38,18 @@ QString toUnicode(QByteArrayView bytes) {
 }
 
 QByteArray fromUnicode(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per character, written in place: a device answer can be megabytes long.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
     const auto& reverse = reverseTable();
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
+            dst[i] = char(u);
         } else if (auto it = reverse.constFind(u); it != reverse.constEnd()) {
-            out.append(it.value());
+            dst[i] = it.value();
         } else {
-            out.append('?');
+            dst[i] = '?';
         }
     }
     return out;

@@ -124,42 +124,75 @@ struct ValoresCFe {
     QString chave, cnpj, assinatura, caixa, cnpjCliente, cpfCliente;
 };
 
-// The first value each path names. Paths are matched on the open elements from the innermost CFe.
+// Whether the innermost open elements are the path's elements, in its order.
+bool terminaCom(const QStringList& abertos, const QStringList& caminho) {
+    if (abertos.size() < caminho.size()) return false;
+    const qsizetype inicio = abertos.size() - caminho.size();
+    for (qsizetype i = 0; i < caminho.size(); ++i) {
+        if (abertos[inicio + i] != caminho[i]) return false;
+    }
+    return true;
+}
+
+// The first value each path names, as "//CFe/infCFe/ide/CNPJ" selects it: the path's elements are
+// the innermost open ones. A value is the element's text, child elements included, as an XPath
+// string value reads it; elements inside a value are not matched. One pass without recursion, so
+// the cost follows the document's size however deep it nests.
 ValoresCFe leValoresCFe(const QByteArray& cfe) {
     ValoresCFe v;
+    struct Campo {
+        QStringList caminho;
+        QString* destino;
+        bool lido = false;
+    };
+    auto caminho = [](const char* resto) {
+        return QStringList{QStringLiteral("CFe"), QStringLiteral("infCFe")} +
+               QString::fromLatin1(resto).split(QLatin1Char('/'));
+    };
+    Campo campos[] = {{caminho("ide/CNPJ"), &v.cnpj},
+                      {caminho("ide/signAC"), &v.assinatura},
+                      {caminho("ide/numeroCaixa"), &v.caixa},
+                      {caminho("dest/CNPJ"), &v.cnpjCliente},
+                      {caminho("dest/CPF"), &v.cpfCliente}};
+    const QStringList caminhoChave{QStringLiteral("CFe"), QStringLiteral("infCFe")};
     bool chaveLida = false;
+
     QXmlStreamReader xml(cfe);
     QStringList abertos;
-    auto caminho = [&]() -> QString {
-        const qsizetype cfeAt = abertos.lastIndexOf(QStringLiteral("CFe"));
-        return cfeAt < 0 ? QString() : abertos.mid(cfeAt).join(QLatin1Char('/'));
-    };
-    auto guarda = [](QString& destino, bool& lido, const QString& valor) {
-        if (!lido) destino = valor;
-        lido = true;
-    };
-    bool lidos[5] = {};
-    const QString caminhos[5] = {
-        QStringLiteral("CFe/infCFe/ide/CNPJ"), QStringLiteral("CFe/infCFe/ide/signAC"),
-        QStringLiteral("CFe/infCFe/ide/numeroCaixa"), QStringLiteral("CFe/infCFe/dest/CNPJ"),
-        QStringLiteral("CFe/infCFe/dest/CPF")};
-    QString* destinos[5] = {&v.cnpj, &v.assinatura, &v.caixa, &v.cnpjCliente, &v.cpfCliente};
+    Campo* lendo = nullptr;  // the value being read, and where its element is open
+    qsizetype nivelLendo = 0;
+    QString texto;
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            abertos.removeLast();
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement) continue;
-        abertos.append(xml.name().toString());
-        const QString aqui = caminho();
-        if (aqui == QLatin1String("CFe/infCFe"))
-            guarda(v.chave, chaveLida, xml.attributes().value(QLatin1String("Id")).toString());
-        for (int i = 0; i < 5; ++i) {
-            if (aqui != caminhos[i]) continue;
-            // The element's text, child elements included, as an XPath string value reads it.
-            guarda(*destinos[i], lidos[i], xml.readElementText(QXmlStreamReader::IncludeChildElements));
-            abertos.removeLast();
+        switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                abertos.append(xml.name().toString());
+                if (lendo) break;
+                if (terminaCom(abertos, caminhoChave)) {
+                    if (!chaveLida) v.chave = xml.attributes().value(QLatin1String("Id")).toString();
+                    chaveLida = true;
+                }
+                for (Campo& campo : campos) {
+                    if (!terminaCom(abertos, campo.caminho)) continue;
+                    lendo = &campo;
+                    nivelLendo = abertos.size();
+                    texto.clear();
+                    break;
+                }
+                break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                if (lendo) texto += xml.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (lendo && abertos.size() == nivelLendo) {
+                    if (!lendo->lido) *lendo->destino = texto;
+                    lendo->lido = true;
+                    lendo = nullptr;
+                }
+                abertos.removeLast();
+                break;
+            default:
+                break;
         }
     }
     if (xml.hasError()) return {};

@@ -119,6 +119,7 @@ QByteArray DriverLibrary::call(MfeFunction function, std::int32_t sessao, const 
         case F::ExtrairLogs:
         case F::BloquearSAT:
         case F::DesbloquearSAT:
+        case F::ConsultarUltimaSessaoFiscal:
             return copyResult(reinterpret_cast<FnS>(fn)(sessao, a.s(0)));
         case F::ComunicarCertificadoICPBRASIL:
         case F::EnviarDadosVenda:

@@ -47,7 +47,8 @@ private:
     // Shared by the running call, held alone while the library is loaded or freed.
     mutable std::shared_mutex m_mutex;
     std::unique_ptr<QLibrary> m_library;
-    std::array<QFunctionPointer, kMfeFunctionCount> m_bound{};
+    // A slot for every function of the table; only the program's own are ever bound.
+    std::array<QFunctionPointer, std::size(mfe_table::kFunctions)> m_bound{};
     QString m_fileName;
     QString m_loadError;
 };

@@ -18,16 +18,6 @@
 #include "shell/recusa_na_pagina.h"
 #include "shell/shared_state.h"
 
-namespace {
-
-// The memo's lines; an empty memo has none.
-QStringList linhasDoMemo(const FixedPitchMemo* memo) {
-    const QString texto = memo->toPlainText();
-    return texto.isEmpty() ? QStringList{} : texto.split(QLatin1Char('\n'));
-}
-
-}  // namespace
-
 PaginaLog::PaginaLog(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabLog"), QStringLiteral("Panel11"),
                     QStringLiteral("EXTRAÇÃO DOS LOGS"), parent) {
@@ -102,11 +92,11 @@ void PaginaLog::BtnLogsClick() {
 void PaginaLog::mostraLog(const QStringList& linhas) {
     if (m_modo == SuperLog) {
         MemoLogs->hide();
-        MemoLogs->setPlainText(linhas.join(QLatin1Char('\n')));
+        MemoLogs->setLines(linhas);
         MemoLogs->show();
         return;
     }
-    MemoLogs->setPlainText(linhas.join(QLatin1Char('\n')));
+    MemoLogs->setLines(linhas);
     // The closing line in view.
     MemoLogs->moveCursor(QTextCursor::End);
     MemoLogs->moveCursor(QTextCursor::StartOfLine);
@@ -124,5 +114,6 @@ void PaginaLog::BtnLog2Click() {
     const QString path = EdtLogs->text();
     if (const auto recusa = extracao_log::validaGravacao(path))
         return mostraRecusa(host(), *recusa, [this](extracao_log::CampoGravacao) { return BtnLog1; });
-    mostraDesfecho(host(), extracao_log::grava(path, linhasDoMemo(MemoLogs)));
+    // Every line whole, also one the memo shows shortened.
+    mostraDesfecho(host(), extracao_log::grava(path, MemoLogs->lines()));
 }

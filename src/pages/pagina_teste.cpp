@@ -126,7 +126,7 @@ void PaginaTeste::botaoEsquerdo(const QString&) {
 }
 
 void PaginaTeste::linha(const QString& text) {
-    MemoCFe->appendPlainText(text);
+    MemoCFe->appendLines({text});
 }
 
 bool PaginaTeste::gravaCFe(const QByteArray& bytes) {
@@ -138,8 +138,7 @@ bool PaginaTeste::gravaCFe(const QByteArray& bytes) {
 }
 
 void PaginaTeste::mostra(const ResultadoCFe& d, const Resposta& resposta) {
-    if (d.linhas)
-        for (const QString& l : *d.linhas) linha(l);
+    if (d.linhas) MemoCFe->appendLines(*d.linhas);
     if (d.apagaCFe) apagaCFeXml(host().programFolder());
     for (const QString& mensagem : d.mensagens) host().prompter().showMessage(mensagem);
     if (d.mostraSefaz) host().calls().MostraMSefaz(resposta);

@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 
+#include "shell/fixed_pitch_memo.h"
 #include "shell/operation_page.h"
 
 class EnvioPasta;
 class GrupoVendas;
 class LabelledEdit;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class Resposta;
 struct ResultadoCFe;
@@ -30,7 +30,7 @@ public:
     void setAdministrador(bool administrador);
 
     QLineEdit* Edit1;  // session number of the last device call
-    QPlainTextEdit* MemoCFe;
+    FixedPitchMemo* MemoCFe;
     GrupoVendas* Vendas;
     // The administrator's controls, in Vendas.
     LabelledEdit* LblCFeFile;
@@ -64,5 +64,6 @@ private:
     // Shows what a CF-e operation gave back: memo lines, CFe.xml, messages, "Abrir no Navegador".
     void mostra(const ResultadoCFe& resultado, const Resposta& resposta);
     bool gravaCFe(const QByteArray& bytes);
+    // A line at the end of MemoCFe; a very long line (a CF-e in Base64) is shown shortened.
     void linha(const QString& text);
 };

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTest>
 #include <chrono>
 
 #include "core/ansi_codec.h"
+#include "core/profile_file.h"
 #include "core/response_fields.h"
 #include "device/integrador_exchange.h"
 #include "device/integrador_response.h"
@@ -333,6 +335,63 @@ private slots:
         QCOMPARE(integradorRoot(QString(), programFolder.path()),
                  programFolder.filePath(QStringLiteral("Pastas")));
         QCOMPARE(integradorRoot(QStringLiteral("/choice"), programFolder.path()), QStringLiteral("/choice"));
+    }
+
+    // The service reads the program's settings file with code of its own; both must find the same
+    // folders in every file the program may meet.
+    void settingsFileReadAsTheProgramReadsIt_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");  // "~" stands for the home folder
+        const QString fallback = QStringLiteral("~/Integrador");
+        QTest::newRow("plain") << QByteArray("[INTEGRADOR]\r\nDIRETORIO=/srv/pastas\r\n")
+                               << QStringLiteral("/srv/pastas");
+        QTest::newRow("names in any case, blanks around")
+            << QByteArray(
+                   "[DEFAULT]\r\nACESSO=INTEGRADOR\r\n [ integrador ] \r\n\t diretorio \t= /srv/a b \t\r\n")
+            << QStringLiteral("/srv/a b");
+        QTest::newRow("windows-1252") << QByteArray(
+                                             "[INTEGRADOR]\nDIRETORIO=/srv/in\xED"
+                                             "cio\n")
+                                      << QStringLiteral("/srv/in\u00EDcio");
+        QTest::newRow("utf-8 with mark") << QByteArray(
+                                                "\xEF\xBB\xBF[INTEGRADOR]\r\nDIRETORIO=/srv/in\xC3\xAD"
+                                                "cio\r\n")
+                                         << QStringLiteral("/srv/in\u00EDcio");
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QTest::newRow("utf-16le with mark")
+            << "\xFF\xFE" + QByteArray(utf16.encode(u"[INTEGRADOR]\r\nDIRETORIO=/x\u00ED\r\n"))
+            << QStringLiteral("/x\u00ED");
+        QTest::newRow("first of two")
+            << QByteArray("[INTEGRADOR]\nDIRETORIO=/um\nDIRETORIO=/dois\n") << QStringLiteral("/um");
+        QTest::newRow("section again") << QByteArray(
+                                              "[INTEGRADOR]\nX=1\n[OUTRA]\nDIRETORIO=/outra\n"
+                                              "[Integrador]\nDIRETORIO=/volta\n")
+                                       << QStringLiteral("/volta");
+        QTest::newRow("commented out") << QByteArray("[INTEGRADOR]\n;DIRETORIO=/nao\n") << fallback;
+        QTest::newRow("in another section") << QByteArray("[OUTRA]\nDIRETORIO=/nao\n") << fallback;
+        QTest::newRow("empty value") << QByteArray("[INTEGRADOR]\nDIRETORIO=  \n") << fallback;
+        QTest::newRow("home folder") << QByteArray("[INTEGRADOR]\nDIRETORIO=~/Pastas/Int\n")
+                                     << QStringLiteral("~/Pastas/Int");
+        QTest::newRow("literal backslashes and quotes")
+            << QByteArray("[INTEGRADOR]\nDIRETORIO=\"/srv/a\\b\"\n") << QStringLiteral("\"/srv/a\\b\"");
+        QTest::newRow("unclosed section keeps the one before")
+            << QByteArray("[INTEGRADOR]\n[OUTRA\nDIRETORIO=/ainda\n") << QStringLiteral("/ainda");
+        QTest::newRow("no file") << QByteArray() << fallback;
+    }
+    void settingsFileReadAsTheProgramReadsIt() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        QTemporaryDir programFolder;
+        const QString path = programFolder.filePath(QStringLiteral("mfe-kodra.ini"));
+        if (!ini.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        if (expected.startsWith(u'~')) expected.replace(0, 1, QDir::homePath());
+        QCOMPARE(integradorRoot(QString(), programFolder.path()), QDir::cleanPath(expected));
+        QCOMPARE(integradorRoot(QString(), programFolder.path()),
+                 QDir::cleanPath(integradorRootFolder(ProfileFile(path))));
     }
 
     // The service's terminal lines and the device's log carry results, never a code: neither the

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
-#include "shell/window_fixture.h"
+#include "support/window_fixture.h"
 
 // The main window in DLL mode, shown and active, with every device call going to a recording
 // device. Extra command-line arguments start it without an access mode.

@@ -10,7 +10,7 @@
 #include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
-#include "shell/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -75,6 +75,25 @@ private slots:
             "</ide><emit></emit><dest></dest>"));
     }
 
+    // Read in one pass without recursion: nesting far deeper than any CF-e (here deeper than a
+    // recursive reader's stack allows) neither stops the reading nor changes the values.
+    void cancellationFromADeeplyNestedCfe() {
+        auto nest = [](int depth, const QByteArray& inside) {
+            return QByteArray("<x>").repeated(depth) + inside + QByteArray("</x>").repeated(depth);
+        };
+        const QByteArray cfe =
+            "<?xml version=\"1.0\"?>" +
+            nest(1000, "<CFe><infCFe Id=\"CFe123\"><ide><CNPJ>16716114000172</CNPJ><signAC>" +
+                           nest(200000, "SIG") + "</signAC><numeroCaixa>" + nest(1000, "") +
+                           "099</numeroCaixa></ide><dest><CPF>11144477735</CPF></dest></infCFe></CFe>");
+        const Cancelamento c = cancelamentoDoCFe(cfe);
+        QCOMPARE(c.chave, QStringLiteral("CFe123"));
+        QVERIFY(
+            c.dados.contains("<infCFe chCanc=\"CFe123\"><ide><CNPJ>16716114000172</CNPJ><signAC>SIG</signAC>"
+                             "<numeroCaixa>099</numeroCaixa></ide><emit></emit><dest><CPF>11144477735</CPF>"
+                             "</dest>"));
+    }
+
     void readingAResponse_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QByteArray>("response");

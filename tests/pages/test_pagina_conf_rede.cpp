@@ -15,7 +15,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
 #include "shell/shared_state.h"
-#include "shell/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 
 #include "code_prompt.h"
 #include "core/codigo_ativacao.h"
+#include "core/memo_text.h"
 #include "pages/pagina_log.h"
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -150,6 +151,28 @@ private slots:
                  QStringList{QStringLiteral(
                      "Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.")});
         QCOMPARE(j.device->count(), 0);
+    }
+
+    // A log line of megabytes would hold the window while laid out: the memo shows it shortened, with
+    // its length, and "Salvar" still writes it whole.
+    void longLineShownShortenedButSavedWhole() {
+        Janela j;
+        const QByteArray longa = "20240131235959|SAT|info|" + QByteArray(3 * kMemoLineLimit, 'B');
+        j.device->answerWithSession(
+            respostaComLog(linhaDoLog("antes") + longa + "\n" + linhaDoLog("depois")));
+        j.abre("BitLogs", kCodigo);
+        const QStringList linhas = j.page->MemoLogs->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(linhas.size(), 4);
+        QCOMPARE(linhas[1], QString::fromLatin1(longa.left(kMemoLineLimit)) +
+                                QStringLiteral("… (%1 caracteres)").arg(longa.size()));
+        const QString path = j.fx.path(QStringLiteral("log.txt"));
+        j.page->EdtLogs->setText(path);
+        j.page->BtnLog2->click();
+        QCOMPARE(j.fx.prompter.messages(),
+                 QStringList{QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso")});
+        QCOMPARE(j.fx.readFile(QStringLiteral("log.txt")),
+                 linhaDoLog("antes").replace("\n", "\r\n") + longa + "\r\n" +
+                     linhaDoLog("depois").replace("\n", "\r\n") + kFecho.toLatin1() + "\r\n");
     }
 
     void saving() {

@@ -6,7 +6,7 @@
 #include "core/codigo_ativacao.h"
 #include "pages/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

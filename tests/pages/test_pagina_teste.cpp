@@ -9,6 +9,7 @@
 #include "code_prompt.h"
 #include "core/ansi_codec.h"
 #include "core/documentos_venda.h"
+#include "core/memo_text.h"
 #include "pages/envio_pasta.h"
 #include "pages/ffimafim.h"
 #include "pages/pagina_teste.h"
@@ -16,8 +17,8 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
-#include "shell/window_fixture.h"
 #include "support/special_files.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -393,6 +394,71 @@ private slots:
             QVERIFY(!QFile::exists(t.cfePath()));
         }
         QCOMPARE(t.p.BtnNaveg->isEnabled(), kept);
+    }
+
+    // A CF-e in Base64 comes as one line of up to megabytes: laid out whole it would hold the window.
+    // The memo shows such a line shortened, with its length; CFe.xml keeps every byte.
+    void longLinesShownShortenedButCfeXmlKeepsEveryByte_data() {
+        QTest::addColumn<bool>("venda");
+        QTest::newRow("sale") << true;
+        QTest::newRow("end-to-end test") << false;
+    }
+    void longLinesShownShortenedButCfeXmlKeepsEveryByte() {
+        QFETCH(bool, venda);
+        const QByteArray obs = QByteArray(2 * kMemoLineLimit, 'A');
+        const QByteArray cfe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CFe><infCFe Id=\"" + kKey +
+                               "\"><infAdic><obsFisco>" + obs + "</obsFisco></infAdic></infCFe></CFe>\n";
+        const QByteArray b64 = cfe.toBase64();
+        auto shortened = [](const QString& line) {
+            return line.left(kMemoLineLimit) + QStringLiteral("… (%1 caracteres)").arg(line.size());
+        };
+        PaginaEmTeste t;
+        t.fx.writeFile(QStringLiteral("venda.xml"), "<CFe/>");
+        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        t.code();
+        if (venda) {
+            t.device.answerWithSession("06000|0000|Emitido com sucesso|||" + b64 + "|20261213024500|" + kKey +
+                                       "|2.00||QRSIG");
+            t.p.BitBtn10->click();
+        } else {
+            t.cnpjOnly();
+            t.device.answerWithSession("09000|Emitido com sucesso|||" + b64 + "|20261213024700|000012|" +
+                                       kKey);
+            t.p.BtnTesteAtivacao->click();
+        }
+        QCOMPARE(t.fx.prompter.messages().size(), 1);
+        const QStringList memo = t.memo();
+        const QString docLine = QString::fromLatin1(cfe.split('\n')[1]);
+        if (venda) {
+            QCOMPARE(memo[1], shortened(t.w.state().Retorno));
+            QCOMPARE(memo[6], shortened(QString::fromLatin1(b64)));
+            QCOMPARE(memo[9], shortened(docLine));
+        } else {
+            const QString obsLine =
+                QStringLiteral("      <obsFisco>") + QString::fromLatin1(obs) + QStringLiteral("</obsFisco>");
+            QVERIFY(memo.contains(shortened(obsLine)));
+        }
+        for (const QString& line : memo) QVERIFY(line.size() < kMemoLineLimit + 30);
+        QCOMPARE(t.cfeXml(), QByteArray(cfe).replace("\n", "\r\n"));
+        QVERIFY(t.p.BtnNaveg->isEnabled());
+    }
+
+    // An answer whose CF-e nests thousands deep is listed with its indentation stopped at 32 levels.
+    void deeplyNestedAnswerOfTheEndToEndTest() {
+        const int depth = 2000;
+        const QByteArray cfe = "<CFe><infCFe Id=\"" + kKey + "\">" + QByteArray("<x>").repeated(depth) +
+                               QByteArray("</x>").repeated(depth) + "</infCFe></CFe>";
+        PaginaEmTeste t;
+        t.code();
+        t.cnpjOnly();
+        t.device.answerWithSession("09000|Emitido com sucesso|||" + cfe.toBase64() +
+                                   "|20261213024700|000012|" + kKey);
+        t.p.BtnTesteAtivacao->click();
+        const QStringList memo = t.memo();
+        QCOMPARE(memo.size(), 2 * depth + 5);  // two separators, CFe, infCFe, the nest, the deepest "<x/>"
+        QCOMPARE(memo[depth + 2], QString(64, u' ') + QStringLiteral("<x/>"));
+        for (const QString& line : memo) QVERIFY(line.size() <= 64 + 9);
+        QCOMPARE(t.cfeXml(), cfe + "\r\n");
     }
 
     void cancellationFromTheCfeFile() {

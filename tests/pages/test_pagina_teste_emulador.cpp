@@ -13,8 +13,8 @@
 #include "shell/fvalida.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
-#include "shell/window_fixture.h"
 #include "support/integrador_emulado.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pages/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
 #include "support/integrador_emulado.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
-#include "shell/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "pages/pagina_kodra.h"
 #include "shell/call_sequence.h"
 #include "shell/radio_group.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

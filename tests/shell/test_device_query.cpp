@@ -15,7 +15,7 @@
 #include "pages/pagina_teste.h"
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

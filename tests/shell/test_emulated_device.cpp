@@ -7,7 +7,7 @@
 #include "pages/pagina_kodra.h"
 #include "shell/radio_group.h"
 #include "support/integrador_emulado.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 class TestEmulatedDevice : public QObject {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include "pages/pagina_kodra.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

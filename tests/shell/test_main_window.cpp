@@ -11,7 +11,7 @@
 #include "pages/pagina_kodra.h"
 #include "pages/pagina_teste.h"
 #include "shell/radio_group.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

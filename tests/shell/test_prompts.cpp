@@ -3,7 +3,7 @@
 
 #include "shell/fvalida.h"
 #include "shell/masked_edit.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 class TestPrompts : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@
 #include "shell/operation_page.h"
 #include "shell/screen_fit.h"
 #include "support/offscreen_screens.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

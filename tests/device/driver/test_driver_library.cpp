@@ -70,6 +70,17 @@ private slots:
         QVERIFY(!text.contains('|'));
     }
 
+    // The function table also holds functions only the emulated device offers; the program binds
+    // none of them, even from a library that exports them.
+    void functionBeyondTheProgramsIsNeverBound() {
+        DriverLibrary lib;
+        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
+        QVERIFY(!lib.isBound(F::ConsultarUltimaSessaoFiscal));
+        const QByteArray text = lib.call(F::ConsultarUltimaSessaoFiscal, 1, {QByteArray("12345678")});
+        QVERIFY(text.contains("ConsultarUltimaSessaoFiscal"));
+        QVERIFY(!text.contains('|'));
+    }
+
     void missingAndUnloadableFiles() {
         QTemporaryDir dir;
         DriverLibrary lib;

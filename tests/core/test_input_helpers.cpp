@@ -1,4 +1,5 @@
 #include <QTest>
+#include <algorithm>
 
 #include "core/input_helpers.h"
 
@@ -51,6 +52,15 @@ private slots:
                                                           << "<a>\r\n  <b>um\ndois</b>\r\n</a>\r\n";
         QTest::newRow("comment") << "<a><!-- c\nd --><b/></a>"
                                  << "<a>\r\n  <!-- c\nd -->\r\n  <b/>\r\n</a>\r\n";
+        // Text keeps the elements after it on its line.
+        QTest::newRow("mixed content")
+            << "<a><b k=\"1\" l=\"&lt;\"/><c>t</c>tail<d/></a>"
+            << "<a>\r\n  <b k=\"1\" l=\"&lt;\"/>\r\n  <c>t</c>tail<d/>\r\n</a>\r\n";
+        QTest::newRow("doctype, processing instruction, CDATA")
+            << "<?xml version=\"1.0\"?><!DOCTYPE a [\n<!ELEMENT a ANY>\n]><a><?pi "
+               "x?><b><![CDATA[1<2\n3]]></b></a>"
+            << "<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [\r\n<!ELEMENT a ANY>\r\n]>\r\n<a>\r\n  <?pi x?>\r\n"
+               "  <b><![CDATA[1<2\n3]]></b>\r\n</a>\r\n";
     }
     void formatsXml() {
         QFETCH(QString, xml);
@@ -59,6 +69,28 @@ private slots:
         const auto result = FormatXMLString(xml, &error);
         QVERIFY2(result.has_value(), qPrintable(error));
         QCOMPARE(*result, formatted);
+    }
+
+    // Past 32 levels the indentation stops growing, so that the listing of a document nested
+    // thousands deep keeps in proportion to the document.
+    void deepNestingIsIndentedNoFurther() {
+        const int depth = 3000;
+        const QString xml = QStringLiteral("<e>").repeated(depth) + QStringLiteral("x") +
+                            QStringLiteral("</e>").repeated(depth);
+        QString error;
+        const auto result = FormatXMLString(xml, &error);
+        QVERIFY2(result.has_value(), qPrintable(error));
+        QStringList lines = result->split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.takeLast(), QString());
+        QCOMPARE(lines.size(), 2 * depth - 1);  // the innermost element and its text on one line
+        auto indented = [](int level, const char* tag) {
+            return QString(2 * std::min(level, 32), u' ') + QLatin1String(tag);
+        };
+        for (int level = 0; level < depth - 1; ++level) {
+            QCOMPARE(lines[level], indented(level, "<e>"));
+            QCOMPARE(lines[lines.size() - 1 - level], indented(level, "</e>"));
+        }
+        QCOMPARE(lines[depth - 1], indented(depth - 1, "<e>x</e>"));
     }
 
     void malformedXml_data() {
