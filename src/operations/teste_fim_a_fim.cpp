@@ -3,9 +3,17 @@
 #include "core/documentos_venda.h"
 #include "core/input_helpers.h"
 #include "core/resposta_documento.h"
+#include "core/tabela_resultados.h"
 #include "operations/regras_codigo.h"
 
 namespace teste_fim_a_fim {
+
+namespace {
+
+// The test names no outcome of its own: only the busy code has its message.
+const TabelaResultados kResultados{};
+
+}  // namespace
 
 std::optional<Recusa<Campo>> validaCodigo(const QString& codigo) {
     return recusaCodigoCurto(codigo, Campo::Codigo, false);
@@ -46,7 +54,7 @@ ResultadoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
     if (!r.codigo()) return d;
     const bool sucesso = r.codigoIgual("09000");
     if (!sucesso) {
-        if (isCodigoOcupado(*r.codigo())) d.mensagens << msgFalhaComunicacao;
+        if (const auto falha = kResultados.mensagem(r, msgFalhaComunicacao)) d.mensagens << *falha;
         d.apagaCFe = true;
     }
     const auto mensagem = codigoEMensagem(r);
