@@ -19,7 +19,7 @@ int executaSessao(Contexto& c) {
     const auto r = chama(c, consulta_sessao::pedido(*codigo, numero));
     if (!r) return saida::kSemResposta;
     const consulta_sessao::Resultado lido = consulta_sessao::le(*r, c.acesso.msgFalhaComunicacao);
-    if (lido.respostaPropria) {
+    if (!lido.respostaArmazenada) {
         // No stored answer: the query's own code and message say why.
         escreveRelato(c, Relato{*r, {}, {}, {}});
         return saida::paraResposta(*r);
@@ -28,10 +28,13 @@ int executaSessao(Contexto& c) {
     relato.linhas << QStringLiteral("Resposta guardada da sessão %1:").arg(numero) << r->retorno();
     relato.extra.insert(QStringLiteral("armazenada"), r->retorno());
     if (lido.documento) {
+        // A stored sale: its session (item 0) and its key (item 8) with the document.
+        const Resposta guardada(*lido.respostaArmazenada);
+        const QString chave = guardada.texto(8);
         const QStringList documento = linhasDoDocumento(*lido.documento);
-        relato.linhas << QStringLiteral("Sessão: ") + lido.sessao << QStringLiteral("Chave: ") + lido.chave
+        relato.linhas << QStringLiteral("Sessão: ") + guardada.texto(0) << QStringLiteral("Chave: ") + chave
                       << documento;
-        relato.extra.insert(QStringLiteral("chave"), lido.chave);
+        relato.extra.insert(QStringLiteral("chave"), chave);
         relato.extra.insert(QStringLiteral("documento"), documento.join(QLatin1Char('\n')));
     }
     escreveRelato(c, relato);

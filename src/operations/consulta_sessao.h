@@ -1,30 +1,42 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <optional>
 
 #include "core/resposta.h"
 #include "device/device_request.h"
-#include "operations/desfecho.h"
+#include "operations/recusa.h"
+#include "operations/resultado_cfe.h"
 
-// The session query: the answer the device stored for an earlier session, and the CF-e document a
-// stored sale carries.
+// The session query: the device gives back the response it stored for an earlier session, and when
+// that was a sale, its CF-e document.
 namespace consulta_sessao {
 
-struct Resultado : Desfecho {
-    // The device answered the query itself (no such session, the code refused, ...) instead of
-    // handing over a stored answer.
-    bool respostaPropria = false;
-    std::optional<QString> armazenada;  // the stored answer, as it came
-    QString sessao;                     // the stored sale's session and key, when it holds a document
-    QString chave;
-    std::optional<QByteArray> documento;  // the stored sale's CF-e, decoded
-};
+enum class Campo { Sessao, Codigo };
+
+// The session field, trimmed, checked before the code is asked: empty is refused (the field keeps its
+// text and takes the focus).
+std::optional<Recusa<Campo>> validaSessao(const QString& sessao);
+// The activation code: shorter than the device accepts is refused.
+std::optional<Recusa<Campo>> validaCodigo(const QString& codigo);
+
+// The title of the page while the query runs.
+QString titulo();
 
 DeviceRequest pedido(const QString& codigo, int numero);
-// The query's own answer starts with the session number the query was made with; any other answer
-// is the stored one.
+
+struct Resultado : ResultadoCFe {
+    // The stored response of the queried session, as received; nothing when the device answered
+    // the query itself (the session was not found, the code was refused, the device did not answer).
+    std::optional<QString> respostaArmazenada;
+    // The CF-e the stored response holds, when it is a sale with a well-formed document.
+    std::optional<QByteArray> documento;
+};
+
+// A response with the query's own session number: its message. A stored response: in the memo the
+// separator and the response as received; a sale ("06000") adds its session, key and document lines
+// and keeps the document in CFe.xml; anything else keeps the response's fields in CFe.xml, one per
+// line, after the busy message when the device did not answer. "Abrir no Navegador" is not changed.
 Resultado le(const Resposta& resposta, const QString& msgFalhaComunicacao);
 
 }  // namespace consulta_sessao

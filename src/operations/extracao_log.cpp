@@ -2,6 +2,7 @@
 
 #include "core/conteudo_resposta.h"
 #include "core/log_listing.h"
+#include "core/memo_file.h"
 #include "core/tabela_resultados.h"
 
 namespace extracao_log {
@@ -32,6 +33,21 @@ Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunica
                 d.mensagens << msgConteudoNaoDecodificado();
         }
     }
+    return d;
+}
+
+std::optional<Recusa<CampoGravacao>> validaGravacao(const QString& path) {
+    if (!path.isEmpty()) return std::nullopt;
+    return Recusa<CampoGravacao>{QStringLiteral("O nome do arquivo não foi especificado"),
+                                 CampoGravacao::Escolha, false};
+}
+
+Desfecho grava(const QString& path, const QStringList& linhas) {
+    Desfecho d;
+    if (gravaMemo(path, linhas))
+        d.mensagens << QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso");
+    else
+        d.mensagens << QStringLiteral("Erro ao tentar salvar o arquivo: ") + path;
     return d;
 }
 

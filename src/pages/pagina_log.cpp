@@ -6,47 +6,31 @@
 #include <QVBoxLayout>
 
 #include "core/codigo_ativacao.h"
-#include "core/conteudo_resposta.h"
-#include "core/log_listing.h"
-#include "core/memo_file.h"
 #include "core/resposta.h"
-#include "core/tabela_resultados.h"
-#include "device/device_request.h"
+#include "operations/extracao_log.h"
+#include "pages/botao_nomeado.h"
 #include "shell/call_sequence.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
+#include "shell/recusa_na_pagina.h"
 #include "shell/shared_state.h"
-
-namespace {
-
-const TabelaResultados kResultados{
-    {"15001", "Código de Ativação inválido"},
-    {"15099", "Erro desconhecido"},
-};
-
-QPushButton* botao(const char* nome, const QString& texto, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-
-}  // namespace
 
 PaginaLog::PaginaLog(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabLog"), QStringLiteral("Panel11"),
                     QStringLiteral("EXTRAÇÃO DOS LOGS"), parent) {
     EdtCodAtiv5 = LabelledEdit::codigo(QStringLiteral("EdtCodAtiv5"), QString(), this);
     EdtCodAtiv5->setVisible(false);
-    BtnLogs = botao("BtnLogs", QStringLiteral("Extrair Logs"), this);
+    BtnLogs = botaoNomeado(this, "BtnLogs", QStringLiteral("Extrair Logs"));
     BtnLogs->hide();
     connect(BtnLogs, &QPushButton::clicked, this, &PaginaLog::BtnLogsClick);
     MemoLogs = new FixedPitchMemo(QStringLiteral("MemoLogs"), this);
 
     EdtLogs = new LabelledEdit(QStringLiteral("EdtLogs"), QStringLiteral("Salvar em:"), this);
-    BtnLog1 = botao("BtnLog1", QStringLiteral("..."), this);
-    BtnLog2 = botao("BtnLog2", QStringLiteral("Salvar"), this);
+    BtnLog1 = botaoNomeado(this, "BtnLog1", QStringLiteral("..."));
+    BtnLog2 = botaoNomeado(this, "BtnLog2", QStringLiteral("Salvar"));
     connect(BtnLog1, &QPushButton::clicked, this, &PaginaLog::BtnLog1Click);
     connect(BtnLog2, &QPushButton::clicked, this, &PaginaLog::BtnLog2Click);
 
@@ -96,29 +80,23 @@ void PaginaLog::BtnLogsClick() {
         return;
     }
     MemoLogs->clear();
-    host().calls().run(mfe::extrairLogs(codigo), {}, [this](const Resposta& resposta) {
-        if (const auto msg = kResultados.mensagem(resposta, host().state().MsgFalhaComunicacao)) {
-            host().prompter().showMessage(*msg);
-            host().state().CodigoValidado.clear();
-        } else if (resposta.codigoIgual("15000")) {
-            const auto campo = resposta.campo(5);
-            if (!campo) return;
-            if (const auto log = decodificaLog(*campo))
-                mostraLog(*log);
-            else
-                host().prompter().showMessage(msgConteudoNaoDecodificado());
-        }
+    const extracao_log::Modo modo =
+        m_modo == SuperLog ? extracao_log::Modo::SuperLog : extracao_log::Modo::LogInteiro;
+    host().calls().run(extracao_log::pedido(codigo), {}, [this, modo](const Resposta& resposta) {
+        const Desfecho d = extracao_log::le(modo, resposta, host().state().MsgFalhaComunicacao);
+        mostraDesfecho(host(), d);
+        if (d.linhas) mostraLog(*d.linhas);
     });
 }
 
-void PaginaLog::mostraLog(const QByteArray& log) {
+void PaginaLog::mostraLog(const QStringList& linhas) {
     if (m_modo == SuperLog) {
         MemoLogs->hide();
-        MemoLogs->setLines(linhasDoSuperLog(log));
+        MemoLogs->setLines(linhas);
         MemoLogs->show();
         return;
     }
-    MemoLogs->setLines(linhasDoLog(log));
+    MemoLogs->setLines(linhas);
     // The closing line in view.
     MemoLogs->moveCursor(QTextCursor::End);
     MemoLogs->moveCursor(QTextCursor::StartOfLine);
@@ -134,15 +112,8 @@ void PaginaLog::BtnLog1Click() {
 
 void PaginaLog::BtnLog2Click() {
     const QString path = EdtLogs->text();
-    if (path.isEmpty()) {
-        host().prompter().showMessage(QStringLiteral("O nome do arquivo não foi especificado"));
-        BtnLog1->setFocus();
-        return;
-    }
+    if (const auto recusa = extracao_log::validaGravacao(path))
+        return mostraRecusa(host(), *recusa, [this](extracao_log::CampoGravacao) { return BtnLog1; });
     // Every line whole, also one the memo shows shortened.
-    if (gravaMemo(path, MemoLogs->lines()))
-        host().prompter().showMessage(QStringLiteral("Arquivo ") + path +
-                                      QStringLiteral(" salvo com sucesso"));
-    else
-        host().prompter().showMessage(QStringLiteral("Erro ao tentar salvar o arquivo: ") + path);
+    mostraDesfecho(host(), extracao_log::grava(path, MemoLogs->lines()));
 }

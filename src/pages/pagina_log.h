@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "shell/operation_page.h"
 
 class FixedPitchMemo;
@@ -37,7 +39,7 @@ public:
 
 private:
     void abre(Modo modo);
-    void mostraLog(const QByteArray& log);
+    void mostraLog(const QStringList& linhas);
 
     Modo m_modo = LogInteiro;
 };

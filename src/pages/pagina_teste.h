@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QByteArray>
-#include <optional>
 
 #include "shell/fixed_pitch_memo.h"
 #include "shell/operation_page.h"
 
 class EnvioPasta;
+class GrupoVendas;
 class LabelledEdit;
 class QLineEdit;
 class QPushButton;
 class Resposta;
-struct DocumentoNaResposta;
+struct ResultadoCFe;
 class TFFimAFim;
 
 // End-to-end tests, the session query, and in an administrator start the sale, the cancellation
@@ -31,6 +31,8 @@ public:
 
     QLineEdit* Edit1;  // session number of the last device call
     FixedPitchMemo* MemoCFe;
+    GrupoVendas* Vendas;
+    // The administrator's controls, in Vendas.
     LabelledEdit* LblCFeFile;
     LabelledEdit* LblCFeDir;
     QPushButton* Button1;
@@ -51,7 +53,7 @@ private:
     void BtnTesteAtivacaoClick();
     void BtnTesteProducaoClick();
     void BtnNavegClick();
-    void BitBtn6Click();  // sale
+    void BitBtn6Click();  // "Enviar CFe" (BitBtn10): the sale
     void BitBtn8Click();  // cancellation
     void BitBtn7Click();  // session query
     void Button1Click();
@@ -59,25 +61,9 @@ private:
     void BtnEnviaDirClick();
 
     void testeFimAFim(bool producao);
-    // The production test's signature, from the edit or from the file it names.
-    std::optional<QString> assinaturaProducao();
-    void leTeste(const Resposta& resposta);
-    // A sale or cancellation the device did not carry out: its messages shown, CFe.xml deleted.
-    bool recusada(const Resposta& resposta, const DocumentoNaResposta& leitura, const char* sucesso);
-    void leVenda(const Resposta& resposta);
-    void leCancelamento(const Resposta& resposta);
-    void leSessao(const Resposta& resposta);
-    // Shows the document lines between separators and keeps the document in CFe.xml.
-    bool mostraEGravaDocumento(const QByteArray& documento);
+    // Shows what a CF-e operation gave back: memo lines, CFe.xml, messages, "Abrir no Navegador".
+    void mostra(const ResultadoCFe& resultado, const Resposta& resposta);
     bool gravaCFe(const QByteArray& bytes);
-    // The answer's document field holds no document: said plainly; nothing is kept or offered.
-    void conteudoNaoDecodificado();
-    // Lines at the end of MemoCFe; a very long line (a CF-e in Base64) is shown shortened.
+    // A line at the end of MemoCFe; a very long line (a CF-e in Base64) is shown shortened.
     void linha(const QString& text);
-    void linhas(const QStringList& texts);
-
-    // One sale of a folder; nothing when the folder must stop (no call was made, or the window is
-    // closing).
-    enum class Envio { Enviado, Recusado, Falhou };
-    std::optional<Envio> enviaArquivo(const QString& codigo, const QString& path);
 };

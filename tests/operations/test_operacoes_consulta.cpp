@@ -1,5 +1,6 @@
 // The query operations without a window: device query, operational status in both layouts, log.
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/ansi_codec.h"
@@ -98,6 +99,25 @@ private slots:
         QVERIFY(!invalido.linhas);
         // A success that ends before the log field lists nothing.
         QVERIFY(!extracao_log::le(extracao_log::Modo::LogInteiro, Resposta("1|15000|x"), kFalha).linhas);
+    }
+
+    // Saving the listing: a name is required; the file is written or the failure named.
+    void logGravado() {
+        const auto semNome = extracao_log::validaGravacao(QString());
+        QVERIFY(semNome);
+        QCOMPARE(semNome->mensagem, QStringLiteral("O nome do arquivo não foi especificado"));
+        QVERIFY(!semNome->esvazia);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        QVERIFY(!extracao_log::validaGravacao(path));
+        QCOMPARE(extracao_log::grava(path, {QStringLiteral("um"), QStringLiteral("dois")}).mensagens,
+                 QStringList{QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso")});
+        QFile gravado(path);
+        QVERIFY(gravado.open(QIODevice::ReadOnly));
+        QVERIFY(gravado.readAll().startsWith("um"));
+        const QString semPasta = dir.filePath(QStringLiteral("ausente/log.txt"));
+        QCOMPARE(extracao_log::grava(semPasta, {QStringLiteral("um")}).mensagens,
+                 QStringList{QStringLiteral("Erro ao tentar salvar o arquivo: ") + semPasta});
     }
 
     // The direct call sends the typed request with a fresh session number and keeps it with the answer.
