@@ -2,7 +2,8 @@
 # Turns the build's compile commands into checks, one shell command a line in
 # <build folder>/syntax-commands.txt: C and C++ sources are only parsed (-fsyntax-only); resource
 # scripts, which windres cannot merely parse, are compiled to where the build would put them. Qt's
-# generated sources (moc output, in the *_autogen folders) are never made here and are left out.
+# generated sources (moc output in the *_autogen folders, compiled resources in the .rcc folders) are
+# never made here and are left out.
 file(READ "${BUILD}/compile_commands.json" _json)
 string(JSON _count LENGTH "${_json}")
 math(EXPR _last "${_count} - 1")
@@ -10,7 +11,7 @@ set(_commands "")
 foreach(_index RANGE ${_last})
     string(JSON _file GET "${_json}" ${_index} file)
     string(JSON _command GET "${_json}" ${_index} command)
-    if(_file MATCHES "_autogen/")
+    if(_file MATCHES "_autogen/" OR _file MATCHES "/\\.rcc/")
         continue()
     endif()
     if(_file MATCHES "\\.rc$")
