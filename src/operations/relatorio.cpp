@@ -228,9 +228,9 @@ Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada,
     // does not even answer the query is said so first.
     r.veredito = verificacao::avalia(passos[2].resposta.value_or(Resposta()), a.limites, a.agora);
     const bool comunicou = consulta.resposta && consulta_mfe::le(*consulta.resposta, {}).emOperacao;
-    if (!comunicou && !r.veredito.motivos.contains(QStringLiteral("sem comunicação com o MFE"))) {
+    if (!comunicou && !r.veredito.motivos.contains(verificacao::msgSemComunicacao())) {
         r.veredito.estado = verificacao::Estado::CRITICAL;
-        r.veredito.motivos.prepend(QStringLiteral("sem comunicação com o MFE"));
+        r.veredito.motivos.prepend(verificacao::msgSemComunicacao());
     }
     for (const auto& s : {statusMfe, statusSat})
         if (s && r.numeroSerie.isEmpty())

@@ -90,6 +90,10 @@ void certificado(Achados& a, const Resposta& status, const Limites& limites, con
 
 }  // namespace
 
+QString msgSemComunicacao() {
+    return QStringLiteral("sem comunicação com o MFE");
+}
+
 DeviceRequest pedido(const QString& codigo) {
     return mfe::consultarStatusOperacionalMFE(codigo);
 }
@@ -98,7 +102,7 @@ Resultado avalia(const Resposta& status, const Limites& limites, const QDateTime
     Achados a;
     const auto codigo = status.codigo();
     if (!codigo || isCodigoOcupado(*codigo)) {
-        a.add(Estado::CRITICAL, QStringLiteral("sem comunicação com o MFE"));
+        a.add(Estado::CRITICAL, msgSemComunicacao());
     } else if (*codigo == QLatin1String("10001")) {
         // The status cannot be read: nothing is known of the device beyond that it answers.
         a.add(Estado::UNKNOWN, QStringLiteral("código de ativação recusado pelo MFE"));

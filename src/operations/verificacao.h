@@ -29,6 +29,9 @@ DeviceRequest pedido(const QString& codigo);
 // agora: the present moment, as the device's clock would show it (the fields are its local times).
 Resultado avalia(const Resposta& status, const Limites& limites, const QDateTime& agora);
 
+// The finding of a device that does not answer (or is busy): "sem comunicação com o MFE".
+QString msgSemComunicacao();
+
 // "OK", "WARNING", "CRITICAL", "UNKNOWN".
 QString nome(Estado estado);
 // The one-line summary monitoring systems show: "MFE OK - em operação", "MFE WARNING - ...".
