@@ -1,15 +1,15 @@
 # Fails when a source includes a layer above its own. The layers, lowest first:
-#   core -> device -> operations -> shell -> pages
+#   core -> device -> operations -> shell -> pages -> app
 #                                -> cli
 # The command line (cli) stands beside the window's layers on the operations: it never includes
-# shell or pages, and nothing includes it.
+# shell or pages, and nothing includes it. The program's start (app) is on top: nothing includes it.
 # Run with -DSRC=<the src folder>; the build runs it whenever a source changes.
-set(forbidden_core device operations shell pages cli)
-set(forbidden_device operations shell pages cli)
-set(forbidden_operations shell pages cli)
-set(forbidden_shell pages cli)
-set(forbidden_pages cli)
-set(forbidden_cli shell pages)
+set(forbidden_core device operations shell pages cli app)
+set(forbidden_device operations shell pages cli app)
+set(forbidden_operations shell pages cli app)
+set(forbidden_shell pages cli app)
+set(forbidden_pages cli app)
+set(forbidden_cli shell pages app)
 set(faults "")
 foreach(layer core device operations shell pages cli)
     list(JOIN forbidden_${layer} "|" alternatives)
@@ -23,6 +23,6 @@ foreach(layer core device operations shell pages cli)
     endforeach()
 endforeach()
 if(faults)
-    message(FATAL_ERROR "Includes against the layers (core -> device -> operations -> shell -> pages; "
+    message(FATAL_ERROR "Includes against the layers (core -> device -> operations -> shell -> pages -> app; "
                         "operations -> cli):\n${faults}")
 endif()

@@ -1,17 +1,10 @@
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "app/program_start.h"
 #include "core/platform.h"
-#include "device/call_journal.h"
-#include "pages/page_table.h"
-#include "shell/device_choice.h"
-#include "shell/fativacao.h"
-#include "shell/prompter.h"
-#include "shell/screen_fit.h"
-#include "shell/toolkit_translation.h"
 
 namespace {
 
@@ -45,25 +38,7 @@ std::optional<int> semJanela(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const auto saida = semJanela(argc, argv)) return *saida;
     QApplication app(argc, argv);
-    // The menu entry the window belongs to, and its icon in the title bar and the task bar.
-    QGuiApplication::setDesktopFileName(QStringLiteral("mfe-kodra"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mfe-kodra.png")));
-    installToolkitTranslation(app);
-    setJournalPath(defaultJournalPath());
-    QStringList arguments = QCoreApplication::arguments();
-    const QString programFile = QCoreApplication::applicationFilePath();
-    arguments.removeFirst();
-
-    WidgetPrompter prompter(applicationTitle(programFile));
-    StartOptions options;
-    options.programFilePath = programFile;
-    options.arguments = arguments;
-    options.prompter = &prompter;
-    options.paginas = tabelaDePaginas();
-    options.devices = standardDevices();
-    TFAtivacao window(options);
-    if (!window.started()) return 1;
-    prompter.setParent(&window);
-    showOnScreen(window);
+    const std::unique_ptr<RunningProgram> program = startProgram(app);
+    if (!program) return 1;
     return app.exec();
 }

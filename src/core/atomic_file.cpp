@@ -1,6 +1,7 @@
 #include "core/atomic_file.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -65,16 +66,23 @@ bool write(const QString& path, const QByteArray& bytes, Access access, QString*
 
 int removeStaleTemporaries(const QString& path) {
     const QFileInfo target(path);
-    const QDir dir = target.absoluteDir();
-    const QRegularExpression temporaryName(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(temporaryPrefix(target.fileName())) +
-                                            QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLength)));
+    const QString prefix = temporaryPrefix(target.fileName());
+    const auto isTemporaryName = [&prefix](const QString& name) {
+        if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix)) return false;
+        for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+                return false;
+        }
+        return true;
+    };
+    // The folder is read once, unsorted: it runs at every start, for every file the program keeps.
     int removed = 0;
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        if (!temporaryName.match(name).hasMatch()) continue;
-        const QString candidate = dir.filePath(name);
+    QDirIterator entries(target.absolutePath(),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString candidate = entries.next();
+        if (!isTemporaryName(entries.fileName())) continue;
         if (platform::entryStamp(candidate).type != platform::EntryType::Regular) continue;
         if (QFile::remove(candidate)) ++removed;
     }

@@ -7,11 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
-#include <utility>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/platform.h"
 #include "core/platform_read.h"
@@ -217,10 +216,18 @@ std::optional<TEXEVersionData> GetEXEVersionData(const QString& fileName) {
         data.ProductName = QCoreApplication::applicationName();
         return data;
     }
-    static const QRegularExpression versionSuffix(QStringLiteral("\\.so\\.(\\d+(?:\\.\\d+)*)$"));
-    const auto match = versionSuffix.match(QFileInfo(resolved).fileName());
-    if (!match.hasMatch()) return std::nullopt;
-    data.FileVersion = match.captured(1);
+    // A shared library's version is what follows ".so." in its real name: numbers between dots.
+    const QString name = QFileInfo(resolved).fileName();
+    const qsizetype at = name.lastIndexOf(QLatin1String(".so."));
+    if (at < 0) return std::nullopt;
+    const QString version = name.mid(at + 4);
+    const QStringList parts = version.split(QLatin1Char('.'));
+    for (const QString& part : parts) {
+        if (part.isEmpty()) return std::nullopt;
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    }
+    data.FileVersion = version;
     data.ProductVersion = data.FileVersion;
     return data;
 }

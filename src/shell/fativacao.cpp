@@ -4,17 +4,20 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/config_files.h"
+#include "core/page_room.h"
+#include "core/platform.h"
 #include "core/profile_file.h"
 #include "core/response_fields.h"
 #include "core/resposta.h"
@@ -24,6 +27,7 @@
 #include "shell/fmsefaz.h"
 #include "shell/fvalida.h"
 #include "shell/operation_page.h"
+#include "shell/page_stack.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
 
@@ -67,9 +71,11 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     setCentralWidget(central);
-    buildLeftColumn();
+    // Both are made in the widget that holds them: moving a built column or stack there would take
+    // every widget in it through the change of parent again.
+    buildLeftColumn(central);
     row->addWidget(Panel1);
-    buildPages();
+    buildPages(central);
     row->addWidget(PageControl, 1);
 
     StatusBar = new QStatusBar(this);
@@ -88,9 +94,7 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
         return;
     }
     FormCreate();
-    // 788 by 583, or as much more as the pages, filled now, need in the fonts at hand; on a smaller
-    // screen the window is shown maximized and the pages scroll (showOnScreen).
-    resize(QSize(788, 583).expandedTo(sizeHint()));
+    if (m_started) sizeToPages();
 }
 
 TFAtivacao::~TFAtivacao() = default;
@@ -103,8 +107,8 @@ QString TFAtivacao::applicationTitle() const {
     return ::applicationTitle(m_options.programFilePath);
 }
 
-void TFAtivacao::buildLeftColumn() {
-    Panel1 = new QWidget(this);
+void TFAtivacao::buildLeftColumn(QWidget* central) {
+    Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 0px; }"));
     QFont captionFont = font();
@@ -162,22 +166,91 @@ void TFAtivacao::buildLeftColumn() {
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TFAtivacao::buildPages() {
-    PageControl = new QStackedWidget(this);
+void TFAtivacao::buildPages(QWidget* central) {
+    PageControl = new PageStack(central);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     m_paginas.fill(nullptr, PagCount);
+    // Each page has its place from the start; one still to be built holds it with an empty widget.
+    const bool allNow = m_options.pageRoomPath.isEmpty();
+    for (int index = 0; index < PagCount; ++index) {
+        OperationPage* page = index == PagKodra || allNow ? createPage(index) : nullptr;
+        PageControl->addWidget(page ? static_cast<QWidget*>(page) : new QWidget(PageControl));
+    }
     for (const PageRow& row : m_options.paginas) {
-        OperationPage* page = row.criar(*this, PageControl);
-        page->setIndice(row.indice);
-        m_paginas[row.indice] = page;
         for (const QString& name : row.botoes)
             if (QPushButton* b = m_leftButtons.value(name))
-                connect(b, &QPushButton::clicked, page, [page, name] { page->botaoEsquerdo(name); });
+                connect(b, &QPushButton::clicked, this, [this, indice = row.indice, name] {
+                    if (OperationPage* page = ensurePage(indice)) page->botaoEsquerdo(name);
+                });
     }
-    for (OperationPage* page : m_paginas) PageControl->addWidget(page);
     connect(PageControl, &QStackedWidget::currentChanged, this, [this](int index) {
         if (OperationPage* page = pagina(index)) page->aoMostrar();
     });
+}
+
+OperationPage* TFAtivacao::createPage(int index) {
+    const auto row = std::find_if(m_options.paginas.cbegin(), m_options.paginas.cend(),
+                                  [index](const PageRow& r) { return r.indice == index; });
+    if (row == m_options.paginas.cend() || index < 0 || index >= PagCount) return nullptr;
+    OperationPage* page = row->criar(*this, PageControl);
+    page->setIndice(row->indice);
+    m_paginas[index] = page;
+    return page;
+}
+
+OperationPage* TFAtivacao::ensurePage(int index) {
+    if (OperationPage* page = m_paginas.value(index)) return page;
+    OperationPage* page = createPage(index);
+    if (!page) return nullptr;
+    QWidget* placeholder = PageControl->widget(index);
+    PageControl->insertWidget(index, page);
+    PageControl->removeWidget(placeholder);
+    delete placeholder;
+    if (!m_formCriado) return page;
+    page->aoCriarJanela();
+    // A page that needs more room than was kept (fonts changed since) has it from now on.
+    const QSize need = PageControl->pagesHint();
+    const QSize room = PageControl->room();
+    if (room.isValid() && (need.width() > room.width() || need.height() > room.height())) {
+        PageControl->setRoom(room.expandedTo(need));
+        page_room::write(m_options.pageRoomPath, pageRoomKey(), PageControl->room());
+        if (!isMaximized() && !isFullScreen()) resize(size().expandedTo(sizeHint()));
+    }
+    return page;
+}
+
+// 788 by 583, or as much more as the pages need in the fonts at hand; on a smaller screen the
+// window is shown maximized and the pages scroll (showOnScreen). Pages not yet built count with the
+// room kept from an earlier start in the same surroundings; without it they are all built and
+// measured now, and the measure is kept for the next start.
+void TFAtivacao::sizeToPages() {
+    const QString& path = m_options.pageRoomPath;
+    const QString key = path.isEmpty() ? QString() : pageRoomKey();
+    std::optional<QSize> room = path.isEmpty() ? std::nullopt : page_room::read(path, key);
+    if (!room) {
+        for (int index = 0; index < PagCount; ++index) ensurePage(index);
+        room = PageControl->pagesHint();
+        if (!path.isEmpty()) page_room::write(path, key, *room);
+    }
+    PageControl->setRoom(*room);
+    resize(QSize(788, 583).expandedTo(sizeHint()));
+}
+
+// What the pages' room depends on besides the pages' own code.
+QString TFAtivacao::pageRoomKey() const {
+    const QFontInfo windowFont(font());
+    return QStringList{buildVersion(),
+                       QString::fromLatin1(qVersion()),
+                       QGuiApplication::platformName(),
+                       style()->name(),
+                       windowFont.family(),
+                       QString::number(windowFont.pixelSize()),
+                       QApplication::font().toString(),
+                       QString::number(logicalDpiY()),
+                       QString::number(devicePixelRatioF()),
+                       m_linha.administrador ? QStringLiteral("admin") : QStringLiteral("-"),
+                       QString::number(m_options.paginas.size())}
+        .join(QLatin1Char('|'));
 }
 
 void TFAtivacao::FormCreate() {
@@ -194,7 +267,9 @@ void TFAtivacao::FormCreate() {
     // A save cut short by a crash leaves its temporary file, with the same secrets, beside the real one.
     removeInterruptedSaves(programFolder(), m_arquivoIni);
     m_dllCarregada.clear();
-    for (OperationPage* page : m_paginas) page->aoCriarJanela();
+    for (OperationPage* page : m_paginas)
+        if (page) page->aoCriarJanela();
+    m_formCriado = true;
 
     if (!m_linha.temArgumento) {
         RadioAcesso->setEnabled(true);
@@ -239,12 +314,12 @@ void TFAtivacao::FormCreate() {
     StatusPanel0->clear();
     m_state.CodigoValidado.clear();
 
-    FMSefaz = new TFMSefaz(this);
     FValida = new TFValida(m_state, this);
     m_started = true;
 }
 
 void TFAtivacao::showPage(int index) {
+    ensurePage(index);
     PageControl->setCurrentIndex(index);
 }
 
@@ -268,6 +343,8 @@ void TFAtivacao::answered(const Resposta& resposta) {
 }
 
 void TFAtivacao::showSefazMessage(const QString& text) {
+    // Made when first needed: most sessions never see a message from SEFAZ.
+    if (!FMSefaz) FMSefaz = new TFMSefaz(this);
     FMSefaz->MemoSefaz->setPlainText(text);
     prompter().execDialog(*FMSefaz);
 }

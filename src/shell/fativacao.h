@@ -22,6 +22,7 @@
 class DeviceAccess;
 class DriverLibrary;
 class OperationPage;
+class PageStack;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -43,6 +44,9 @@ struct StartOptions {
     std::shared_ptr<DeviceAccess> device;
     QList<PageRow> paginas;  // the pages the window builds
     DeviceChoice devices;    // the driver library and the Integrador exchange
+    // Where the room the pages need is kept between starts. With it, a start builds the page it
+    // shows and each other page when it is first opened; without it, every page is built at start.
+    QString pageRoomPath;
 };
 
 // The main window: the left column of buttons, the eleven pages and the status bar, together with
@@ -82,7 +86,8 @@ public:
     bool CarregaDLL(const QString& name);
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
 
-    // The page at an index, as its own class (tests and the page table's users).
+    // The page at an index, as its own class (tests and the page table's users); null while a page
+    // that is built when first opened has not been opened yet.
     OperationPage* pagina(int index) const { return m_paginas.value(index); }
     template <typename P>
     P* pagina() const {
@@ -110,8 +115,14 @@ private:
 
     void CursorWait();
     void CursorDefault();
-    void buildLeftColumn();
-    void buildPages();
+    void buildLeftColumn(QWidget* central);
+    void buildPages(QWidget* central);
+    // The page at an index from its row; null for an index no row names.
+    OperationPage* createPage(int index);
+    // The page at an index, built now in its place when it has not been yet.
+    OperationPage* ensurePage(int index);
+    void sizeToPages();
+    QString pageRoomKey() const;
     void FormCreate();
     void mostraAcesso();
     QStringList pastasDaDll() const;
@@ -134,7 +145,7 @@ private:
     QPushButton* BitSuperLog;
     QPushButton* BtnSair;
 
-    QStackedWidget* PageControl;
+    PageStack* PageControl;
     QStatusBar* StatusBar;
     QLabel* StatusPanel0;
 
@@ -159,4 +170,5 @@ private:
     bool m_started = false;
     bool m_cursorOverridden = false;
     bool m_fecharPedido = false;
+    bool m_formCriado = false;  // the creation handler has run: a page built later runs its own
 };

@@ -21,6 +21,7 @@ struct WindowFixture {
     std::shared_ptr<RecordingDevice> device;  // set by useRecordingDevice()
     DeviceChoice devices;                     // empty: the driver library and the Integrador folders
     std::unique_ptr<TFAtivacao> window;
+    QString pageRoomPath;  // set: the window keeps the pages' room there and builds pages when opened
     bool checkLeftovers = true;
 
     ~WindowFixture() {
@@ -74,7 +75,8 @@ struct WindowFixture {
                              },
                              device,
                              tabelaDePaginas(),
-                             devices};
+                             devices,
+                             pageRoomPath};
         window = std::make_unique<TFAtivacao>(options);
         return *window;
     }

@@ -1,0 +1,40 @@
+#include "app/program_start.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+
+#include "core/page_room.h"
+#include "device/call_journal.h"
+#include "pages/page_table.h"
+#include "shell/device_choice.h"
+#include "shell/screen_fit.h"
+#include "shell/toolkit_translation.h"
+
+std::unique_ptr<RunningProgram> startProgram(QApplication& app) {
+    // The menu entry the window belongs to, and its icon in the title bar and the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mfe-kodra"));
+    // Read as the PNG it is: a reader left to find the format out loads every image plugin first.
+    QImageReader icon(QStringLiteral(":/mfe-kodra.png"), "png");
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImageReader(&icon)));
+    installToolkitTranslation(app);
+    setJournalPath(defaultJournalPath());
+    QStringList arguments = QCoreApplication::arguments();
+    const QString programFile = QCoreApplication::applicationFilePath();
+    arguments.removeFirst();
+
+    auto program = std::make_unique<RunningProgram>(applicationTitle(programFile));
+    StartOptions options;
+    options.programFilePath = programFile;
+    options.arguments = arguments;
+    options.prompter = &program->prompter;
+    options.paginas = tabelaDePaginas();
+    options.devices = standardDevices();
+    options.pageRoomPath = page_room::defaultPath();
+    program->window = std::make_unique<TFAtivacao>(options);
+    if (!program->window->started()) return nullptr;
+    program->prompter.setParent(program->window.get());
+    showOnScreen(*program->window);
+    return program;
+}

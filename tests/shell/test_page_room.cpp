@@ -1,0 +1,137 @@
+// A window that keeps the room its pages need between starts: it opens at the size of a window that
+// builds every page, builds only the main page, and builds each other page the first time it is
+// opened, as it would have been at start.
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "core/page_room.h"
+#include "shell/operation_page.h"
+#include "support/controls.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+int builtPages(const TFAtivacao& w) {
+    int built = 0;
+    for (int index = 0; index < PagCount; ++index)
+        if (w.pagina(index)) ++built;
+    return built;
+}
+
+QSize eagerWindowSize(const QStringList& arguments) {
+    WindowFixture fx;
+    fx.useRecordingDevice();
+    fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+    return fx.start(arguments).size();
+}
+
+}  // namespace
+
+class TestPageRoom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensAtFullSizeBuildingOnlyTheMainPage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("user") << QStringList{};
+        QTest::newRow("administrator") << QStringList{QStringLiteral("/ADMIN")};
+    }
+    void opensAtFullSizeBuildingOnlyTheMainPage() {
+        QFETCH(QStringList, arguments);
+        const QSize full = eagerWindowSize(arguments);
+        WindowFixture fx;
+        fx.useRecordingDevice();
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        fx.pageRoomPath = fx.path(QStringLiteral("cache/mfe-kodra/paginas.txt"));
+
+        // The first start measures every page and keeps the measure.
+        TFAtivacao& first = fx.start(arguments);
+        QCOMPARE(builtPages(first), int(PagCount));
+        QCOMPARE(first.size(), full);
+        QVERIFY(QFile::exists(fx.pageRoomPath));
+
+        // The next one builds the main page alone, at the same size.
+        TFAtivacao& next = fx.start(arguments);
+        QCOMPARE(builtPages(next), 1);
+        QVERIFY(next.pagina(PagKodra));
+        QCOMPARE(next.size(), full);
+
+        // A page is built when its button opens it, in its own place, and shown.
+        control<QPushButton>(next, "BtnConfRedeMFE")->click();
+        QVERIFY(next.pagina(PagConfRedeMFE));
+        QCOMPARE(builtPages(next), 2);
+        auto* stack = control<QStackedWidget>(next, "PageControl");
+        QCOMPARE(stack->count(), int(PagCount));
+        QCOMPARE(stack->currentWidget(), next.pagina(PagConfRedeMFE));
+        QCOMPARE(stack->indexOf(next.pagina(PagConfRedeMFE)), int(PagConfRedeMFE));
+        QCOMPARE(next.size(), full);
+    }
+
+    // The tests page, built long after the start, is as the start would have left it: the
+    // administrator's sales controls, and the session number of the last device call.
+    void pageBuiltLaterIsAsAtStart() {
+        WindowFixture fx;
+        RecordingDevice& device = fx.useRecordingDevice();
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        fx.pageRoomPath = fx.path(QStringLiteral("paginas.txt"));
+        fx.start({QStringLiteral("/ADMIN")});
+        TFAtivacao& w = fx.start({QStringLiteral("/ADMIN")});
+        w.show();
+        QVERIFY(!w.pagina(PagTeste));
+        device.answerWithSession("08000|SAT em opera\xC3\xA7\xC3\xA3o||");
+        control<QPushButton>(w, "BitBtn6")->click();
+        QTRY_COMPARE(device.count(), 1);
+        QTRY_VERIFY(control<QPushButton>(w, "BtnPrincipal")->isEnabled());
+        const QString session = QStringLiteral("%1").arg(device.last().numeroSessao, 6, 10, QLatin1Char('0'));
+
+        control<QPushButton>(w, "BtnTestefimafim")->click();
+        QVERIFY(w.pagina(PagTeste));
+        QCOMPARE(control<QLineEdit>(w, "Edit1")->text(), session);
+        QVERIFY(control<QPushButton>(w, "BitBtn10")->isVisibleTo(w.pagina(PagTeste)));
+    }
+
+    // A measure taken where the pages needed less room (other fonts, say) is mended when a page that
+    // needs more is opened: the window grows to show it whole, and the next start opens that large.
+    void smallerMeasureIsMendedWhenAPageNeedsMore() {
+        const QSize full = eagerWindowSize({});
+        WindowFixture fx;
+        fx.useRecordingDevice();
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        fx.pageRoomPath = fx.path(QStringLiteral("paginas.txt"));
+        TFAtivacao& first = fx.start();
+        const QSize room = control<QStackedWidget>(first, "PageControl")->sizeHint();
+        QFile file(fx.pageRoomPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString key = QString::fromUtf8(file.readLine()).trimmed();
+        file.close();
+        QVERIFY(page_room::write(fx.pageRoomPath, key, QSize(100, 100)));
+
+        TFAtivacao& w = fx.start();
+        QVERIFY(w.width() < full.width() || w.height() < full.height());
+        for (const char* button : {"BtnConfRedeMFE", "BtnTestefimafim", "BtnConfRede", "BtnAssocAssin"})
+            control<QPushButton>(w, button)->click();
+        QCOMPARE(page_room::read(fx.pageRoomPath, key).value_or(QSize()).width(), room.width());
+        QCOMPARE(w.width(), full.width());
+        QCOMPARE(fx.start().size().width(), full.width());
+    }
+
+    // Where the measure cannot be kept (a folder under its name), every start measures again.
+    void unkeptMeasureMeasuresAgain() {
+        const QSize full = eagerWindowSize({});
+        WindowFixture fx;
+        fx.useRecordingDevice();
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        fx.pageRoomPath = fx.path(QStringLiteral("paginas.txt"));
+        QVERIFY(QDir().mkpath(fx.pageRoomPath));
+        for (int start = 0; start < 2; ++start) {
+            TFAtivacao& w = fx.start();
+            QCOMPARE(builtPages(w), int(PagCount));
+            QCOMPARE(w.size(), full);
+        }
+    }
+};
+
+QTEST_MAIN(TestPageRoom)
+#include "test_page_room.moc"
