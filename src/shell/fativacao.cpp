@@ -99,10 +99,6 @@ QString TFAtivacao::programFolder() const {
     return m_pastas.files;
 }
 
-QString TFAtivacao::applicationTitle() const {
-    return ::applicationTitle(m_options.programFilePath);
-}
-
 void TFAtivacao::buildLeftColumn() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -198,7 +194,7 @@ void TFAtivacao::FormCreate() {
 
     if (!m_linha.temArgumento) {
         RadioAcesso->setEnabled(true);
-        m_state.MsgFalhaComunicacao = msgModoNaoSelecionado();
+        m_msgFalhaComunicacao = msgModoNaoSelecionado();
         const ProfileFile settings(m_arquivoIni);
         if (settings.exists()) {
             switch (modoAcessoSalvo(settings)) {
@@ -228,8 +224,7 @@ void TFAtivacao::FormCreate() {
         // No mode can be chosen in such a start, yet the operations that go without the access check
         // still call the device: a busy device is explained for the way they go, the library named on
         // the command line or else the Integrador.
-        m_state.MsgFalhaComunicacao =
-            m_dllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
+        m_msgFalhaComunicacao = m_dllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
     }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);
@@ -237,10 +232,9 @@ void TFAtivacao::FormCreate() {
 
     showPage(PagKodra);
     StatusPanel0->clear();
-    m_state.CodigoValidado.clear();
 
     FMSefaz = new TFMSefaz(this);
-    FValida = new TFValida(m_state, this);
+    FValida = new TFValida(this);
     m_started = true;
 }
 
@@ -262,8 +256,7 @@ void TFAtivacao::setWaiting(bool waiting) {
 }
 
 void TFAtivacao::answered(const Resposta& resposta) {
-    m_state.NumSessao = resposta.numSessao();
-    m_state.Retorno = resposta.retorno();
+    m_ultimaResposta = resposta;
     emit m_events.numSessaoMudou(resposta.numSessao());
 }
 

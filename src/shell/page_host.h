@@ -12,7 +12,6 @@ class CallSequence;
 class ParametrosDataset;
 class Prompter;
 class QPushButton;
-struct SharedState;
 struct SituacaoAcesso;
 
 // What the window tells its pages as it happens; pages connect to these instead of being written to.
@@ -25,14 +24,14 @@ signals:
     void acessoMudou();
 };
 
-// What the window offers its pages. A page talks to this and never to the window itself.
+// What the window offers its pages. A page talks to this and never to the window itself. Pages take
+// values and keep what they need: the response comes with the call's reading (Resposta, with its
+// session number), the prompt's code from pedeCodigoAtivacao, the failure text from
+// msgFalhaComunicacao. The window holds nothing a page writes.
 class PageHost {
 public:
     virtual ~PageHost() = default;
 
-    // Deprecated: pages take the code from pedeCodigoAtivacao, the failure text from
-    // msgFalhaComunicacao and the response from the reading's Resposta.
-    virtual SharedState& state() = 0;
     virtual Prompter& prompter() = 0;
     virtual ParametrosDataset& cds() = 0;
     virtual CallSequence& calls() = 0;
