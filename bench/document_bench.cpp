@@ -18,8 +18,8 @@
 #include "core/resposta.h"
 #include "core/resposta_documento.h"
 #include "document_baseline.h"
-#include "pages/pagina_teste.h"
 #include "page_driver.h"
+#include "pages/pagina_teste.h"
 #include "process_memory.h"
 #include "sample_documents.h"
 #include "shell/fixed_pitch_memo.h"
@@ -46,6 +46,12 @@ QByteArray respostaVenda(const QByteArray& cfe) {
 QString documentoDoTeste(int depth) {
     const Resposta r(ansi::toUnicode("123456|" + respostaTeste(nestedCfe(depth))));
     return linhasDoDocumento(*leituraTesteFimAFim(r).documento).join(QStringLiteral("\r\n"));
+}
+
+// A control of the tests page by its object name.
+template <class T>
+T* controle(PageDriver& driver, const char* nome) {
+    return driver.page().findChild<T*>(QLatin1String(nome));
 }
 
 // The lines the page adds to its memo for a sale.
@@ -111,8 +117,8 @@ int runCase(const QStringList& args) {
             PageDriver driver;
             const QByteArray resposta =
                 teste ? respostaTeste(nestedCfe(int(tamanho))) : respostaVenda(largeCfe(tamanho));
-            ms = driver.pressUntilShown(teste ? driver.page().BtnTesteAtivacao : driver.page().BitBtn10,
-                                        resposta);
+            ms = driver.pressUntilShown(
+                teste ? driver.page().BtnTesteAtivacao : controle<QPushButton>(driver, "BitBtn10"), resposta);
             if (!QFile::exists(driver.folder() + QStringLiteral("/CFe.xml"))) return 3;
         } else if (nome == QLatin1String("pagina-cancelamento")) {
             PageDriver driver;
@@ -121,9 +127,10 @@ int runCase(const QStringList& args) {
             if (!file.open(QIODevice::WriteOnly)) return 3;
             file.write(nestedCfe(int(tamanho)));
             file.close();
-            driver.page().LblCFeFile->setText(arquivo);
+            controle<LabelledEdit>(driver, "LblCFeFile")->setText(arquivo);
             double ateChamada = 0;
-            driver.pressUntilShown(driver.page().BitBtn8, "07000|0000|Cupom cancelado||||", &ateChamada);
+            driver.pressUntilShown(controle<QPushButton>(driver, "BitBtn8"), "07000|0000|Cupom cancelado||||",
+                                   &ateChamada);
             ms = ateChamada;  // the reading of the file, up to the call
         } else {
             return 4;

@@ -11,7 +11,6 @@
 #include "shell/masked_edit.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
-#include "shell/shared_state.h"
 
 namespace {
 
@@ -23,8 +22,8 @@ MaskedEdit* mascarado(const char* name, const char* mask, QWidget* parent) {
 
 }  // namespace
 
-TFFimAFim::TFFimAFim(SharedState& state, ParametrosDataset& cds, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_state(state), m_cds(cds), m_prompter(prompter) {
+TFFimAFim::TFFimAFim(ParametrosDataset& cds, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_cds(cds), m_prompter(prompter) {
     setObjectName(QStringLiteral("FFimAFim"));
     setWindowTitle(QStringLiteral("MFE - KODRA (Testes FimAFim)"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
@@ -70,7 +69,6 @@ TFFimAFim::TFFimAFim(SharedState& state, ParametrosDataset& cds, Prompter& promp
     layout->addStretch(1);
     layout->addWidget(BtnOk, 0, Qt::AlignRight);
     setFixedSize(368, 286);
-    m_state.ValidaCancelado = true;
 }
 
 void TFFimAFim::setCamposProducao(bool producao) {
@@ -83,7 +81,7 @@ void TFFimAFim::showEvent(QShowEvent* event) {
     EdtCNPJContrib2->setDigits(m_cds.fieldAsString(QStringLiteral("CNPJContribuinte")));
     EdtCNPJSw->setDigits(m_cds.fieldAsString(QStringLiteral("CNPJSH")));
     EdtAssinatura->setText(m_cds.fieldAsString(QStringLiteral("Assinatura")));
-    m_state.ValidaCancelado = true;
+    m_confirmado = false;
     EdtCNPJContrib2->setFocus();
     QDialog::showEvent(event);
 }
@@ -110,6 +108,6 @@ void TFFimAFim::Button3Click() {
 }
 
 void TFFimAFim::BtnOkClick() {
-    m_state.ValidaCancelado = false;
+    m_confirmado = true;
     accept();
 }

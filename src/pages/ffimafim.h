@@ -8,16 +8,17 @@ class ParametrosDataset;
 class Prompter;
 class QPushButton;
 class RadioGroup;
-struct SharedState;
 
 // The test data of an end-to-end test. Each showing reloads the two CNPJs and the signature from
 // the parameters; the state registration and the choice of "Texto" or "Arquivo" stay as the last
-// test left them. ValidaCancelado stays set unless "Ok" closes the dialog. It checks and stores
-// nothing itself.
+// test left them. It checks and stores nothing itself.
 class TFFimAFim : public QDialog {
     Q_OBJECT
 public:
-    TFFimAFim(SharedState& state, ParametrosDataset& cds, Prompter& prompter, QWidget* parent = nullptr);
+    TFFimAFim(ParametrosDataset& cds, Prompter& prompter, QWidget* parent = nullptr);
+
+    // Whether "Ok" closed the last showing; closed any other way, the test does not go on.
+    bool confirmado() const { return m_confirmado; }
 
     // The activation test takes only the taxpayer's CNPJ; the production test takes everything.
     void setCamposProducao(bool producao);
@@ -38,7 +39,7 @@ private:
     void Button3Click();
     void BtnOkClick();
 
-    SharedState& m_state;
     ParametrosDataset& m_cds;
     Prompter& m_prompter;
+    bool m_confirmado = false;
 };

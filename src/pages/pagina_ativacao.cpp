@@ -20,7 +20,6 @@
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
 #include "shell/recusa_na_pagina.h"
-#include "shell/shared_state.h"
 
 PaginaAtivacao::PaginaAtivacao(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabAtivar"), QStringLiteral("Panel3"),
@@ -135,7 +134,7 @@ void PaginaAtivacao::BitAtivaSATClick() {
         return;
     }
     const bool chamou = host().calls().run(ativacao::pedido(entrada), {}, [this](const Resposta& resposta) {
-        mostraDesfecho(host(), ativacao::le(resposta, host().state().MsgFalhaComunicacao));
+        mostraDesfecho(host(), ativacao::le(resposta, host().msgFalhaComunicacao()));
     });
     if (chamou) {
         window()->raise();

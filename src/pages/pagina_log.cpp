@@ -16,7 +16,6 @@
 #include "shell/page_host.h"
 #include "shell/prompter.h"
 #include "shell/recusa_na_pagina.h"
-#include "shell/shared_state.h"
 
 PaginaLog::PaginaLog(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabLog"), QStringLiteral("Panel11"),
@@ -61,10 +60,11 @@ void PaginaLog::BitSuperLogClick() {
 }
 
 void PaginaLog::abre(Modo modo) {
-    host().state().CodigoValidado.clear();
     MemoLogs->clear();
     host().mostrastatus(QString());
-    const bool confirmado = host().pedeCodigoAtivacao().has_value();
+    const std::optional<QString> codigo = host().pedeCodigoAtivacao();
+    m_codigo = codigo.value_or(QString());
+    const bool confirmado = codigo.has_value();
     host().showPage(PagLog);
     m_modo = modo;
     titleBar()->setText(modo == LogInteiro ? QStringLiteral("EXTRAÇÃO DOS LOGS")
@@ -73,17 +73,17 @@ void PaginaLog::abre(Modo modo) {
 }
 
 void PaginaLog::BtnLogsClick() {
-    EdtCodAtiv5->setText(host().state().CodigoValidado);
-    const QString codigo = trimCode(EdtCodAtiv5->text());
-    if (codigoCurto(codigo)) {
+    EdtCodAtiv5->setText(m_codigo);  // shown, never read back: the code is the one the prompt gave
+    if (codigoCurto(m_codigo)) {
         host().prompter().showMessage(msgCodigoCurto());
         return;
     }
     MemoLogs->clear();
     const extracao_log::Modo modo =
         m_modo == SuperLog ? extracao_log::Modo::SuperLog : extracao_log::Modo::LogInteiro;
-    host().calls().run(extracao_log::pedido(codigo), {}, [this, modo](const Resposta& resposta) {
-        const Desfecho d = extracao_log::le(modo, resposta, host().state().MsgFalhaComunicacao);
+    host().calls().run(extracao_log::pedido(m_codigo), {}, [this, modo](const Resposta& resposta) {
+        const Desfecho d = extracao_log::le(modo, resposta, host().msgFalhaComunicacao());
+        if (d.esqueceCodigo) m_codigo.clear();
         mostraDesfecho(host(), d);
         if (d.linhas) mostraLog(*d.linhas);
     });

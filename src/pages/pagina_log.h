@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include "shell/operation_page.h"
@@ -29,6 +30,8 @@ public:
     void BtnLog2Click();
 
     Modo modo() const { return m_modo; }
+    // The prompt's code the page keeps for "BtnLogs"; empty once the device refused it.
+    const QString& codigo() const { return m_codigo; }
 
     LabelledEdit* EdtCodAtiv5;
     QPushButton* BtnLogs;
@@ -42,4 +45,5 @@ private:
     void mostraLog(const QStringList& linhas);
 
     Modo m_modo = LogInteiro;
+    QString m_codigo;  // the prompt's code, read again by "BtnLogs"; forgotten when the device refuses it
 };

@@ -26,6 +26,9 @@ public:
     // "Status Operacional MFE": the whole sequence of the MFE layout.
     void BitBtnStatusMFEClick();
 
+    // The prompt's code the page keeps for "BtnStatus"; empty once the device refused it.
+    const QString& codigo() const { return m_codigo; }
+
     LabelledEdit* EdtCodAtiv4;
     QPushButton* BtnStatus;
     FixedPitchMemo* MemoStatus;

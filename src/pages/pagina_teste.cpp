@@ -32,7 +32,6 @@
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
 #include "shell/recusa_na_pagina.h"
-#include "shell/shared_state.h"
 
 namespace {
 
@@ -51,13 +50,6 @@ void mostraRecusa(PageHost& host, const Recusa<Campo>& recusa) {
 PaginaTeste::PaginaTeste(PageHost& host, QWidget* parent)
     : OperationPage(host, QStringLiteral("TabTeste"), QStringLiteral("Panel4"), QString(), parent) {
     Vendas = new GrupoVendas(this);
-    LblCFeFile = Vendas->LblCFeFile;
-    LblCFeDir = Vendas->LblCFeDir;
-    Button1 = Vendas->Button1;
-    BitBtn10 = Vendas->BitBtn10;
-    BitBtn8 = Vendas->BitBtn8;
-    BtnDir = Vendas->BtnDir;
-    BtnEnviaDir = Vendas->BtnEnviaDir;
     body()->addWidget(Vendas);
 
     MemoCFe = new FixedPitchMemo(QStringLiteral("MemoCFe"), this);
@@ -90,25 +82,26 @@ PaginaTeste::PaginaTeste(PageHost& host, QWidget* parent)
     bottom->addWidget(BitBtn7);
     body()->addLayout(bottom);
 
-    FFimAFim = new TFFimAFim(host.state(), host.cds(), host.prompter(), this);
+    FFimAFim = new TFFimAFim(host.cds(), host.prompter(), this);
     PainelEnvio = nullptr;
 
     connect(&host.events(), &HostEvents::numSessaoMudou, Edit1, &QLineEdit::setText);
     connect(BtnTesteAtivacao, &QPushButton::clicked, this, &PaginaTeste::BtnTesteAtivacaoClick);
     connect(BtnTesteProducao, &QPushButton::clicked, this, &PaginaTeste::BtnTesteProducaoClick);
     connect(BtnNaveg, &QPushButton::clicked, this, &PaginaTeste::BtnNavegClick);
-    connect(BitBtn10, &QPushButton::clicked, this, &PaginaTeste::BitBtn6Click);
-    connect(BitBtn8, &QPushButton::clicked, this, &PaginaTeste::BitBtn8Click);
+    connect(Vendas->BitBtn10, &QPushButton::clicked, this, &PaginaTeste::BitBtn6Click);
+    connect(Vendas->BitBtn8, &QPushButton::clicked, this, &PaginaTeste::BitBtn8Click);
     connect(BitBtn7, &QPushButton::clicked, this, &PaginaTeste::BitBtn7Click);
-    connect(Button1, &QPushButton::clicked, this, &PaginaTeste::Button1Click);
-    connect(BtnDir, &QPushButton::clicked, this, &PaginaTeste::BtnDirClick);
-    connect(BtnEnviaDir, &QPushButton::clicked, this, &PaginaTeste::BtnEnviaDirClick);
+    connect(Vendas->Button1, &QPushButton::clicked, this, &PaginaTeste::Button1Click);
+    connect(Vendas->BtnDir, &QPushButton::clicked, this, &PaginaTeste::BtnDirClick);
+    connect(Vendas->BtnEnviaDir, &QPushButton::clicked, this, &PaginaTeste::BtnEnviaDirClick);
 }
 
 PaginaTeste::~PaginaTeste() = default;
 
 void PaginaTeste::aoCriarJanela() {
-    Edit1->setText(host().state().NumSessao);
+    // A page built after some calls shows the last one's session number, as if it had been there.
+    Edit1->setText(host().numSessao());
     setAdministrador(host().linhaDeComando().administrador);
 }
 
@@ -167,7 +160,7 @@ void PaginaTeste::testeFimAFim(bool producao) {
     titleBar()->setText(teste_fim_a_fim::titulo(producao));
     FFimAFim->setCamposProducao(producao);
     host().prompter().execDialog(*FFimAFim);
-    if (host().state().ValidaCancelado) return;
+    if (!FFimAFim->confirmado()) return;
 
     teste_fim_a_fim::Entrada e{*codigo,
                                producao,
@@ -183,7 +176,7 @@ void PaginaTeste::testeFimAFim(bool producao) {
         e.assinatura = *lida.assinatura;
     }
     host().calls().run(teste_fim_a_fim::pedido(e), kSemAcessoNemSefaz, [this](const Resposta& r) {
-        mostra(teste_fim_a_fim::le(r, host().state().MsgFalhaComunicacao), r);
+        mostra(teste_fim_a_fim::le(r, host().msgFalhaComunicacao()), r);
     });
 }
 
@@ -197,28 +190,29 @@ void PaginaTeste::BtnNavegClick() {
 void PaginaTeste::Button1Click() {
     const QString file =
         host().prompter().openFileName(QStringLiteral("Selecione o Certificado"), QString(), QString());
-    if (!file.isEmpty()) LblCFeFile->setText(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+    if (!file.isEmpty())
+        Vendas->LblCFeFile->setText(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
 void PaginaTeste::BtnDirClick() {
     const QString folder = host().prompter().existingFolder(QString(), QDir::currentPath());
-    if (!folder.isEmpty()) LblCFeDir->setText(QDir::toNativeSeparators(folder));
+    if (!folder.isEmpty()) Vendas->LblCFeDir->setText(QDir::toNativeSeparators(folder));
 }
 
 void PaginaTeste::BitBtn6Click() {
     const auto codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    const envio_venda::Entrada e{*codigo, host().LeArquivo(LblCFeFile->text())};
+    const envio_venda::Entrada e{*codigo, host().LeArquivo(Vendas->LblCFeFile->text())};
     MemoCFe->clear();
     host().calls().run(envio_venda::pedido(e), kSemAcessoNemSefaz, [this](const Resposta& r) {
-        mostra(envio_venda::le(r, host().state().MsgFalhaComunicacao), r);
+        mostra(envio_venda::le(r, host().msgFalhaComunicacao()), r);
     });
 }
 
 void PaginaTeste::BitBtn8Click() {
     const auto codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    const QString arquivo = LblCFeFile->text().trimmed();
+    const QString arquivo = Vendas->LblCFeFile->text().trimmed();
     const UserFile cfe = readUserFile(arquivo);
     // A missing or unreadable file gives empty values; a special or oversized one is named first.
     if (cfe.status == FileReadStatus::NotRegular || cfe.status == FileReadStatus::TooLarge)
@@ -226,14 +220,13 @@ void PaginaTeste::BitBtn8Click() {
     const cancelamento::Entrada e{*codigo, cfe.bytes};
     MemoCFe->clear();
     host().calls().run(cancelamento::pedido(e), kSemAcessoNemSefaz, [this](const Resposta& r) {
-        mostra(cancelamento::le(r, host().state().MsgFalhaComunicacao), r);
+        mostra(cancelamento::le(r, host().msgFalhaComunicacao()), r);
     });
 }
 
 // ---- session query ----
 
 void PaginaTeste::BitBtn7Click() {
-    host().state().CodigoValidado.clear();
     MemoCFe->clear();
     const QString sessao = Edit1->text().trimmed();
     if (const auto recusa = consulta_sessao::validaSessao(sessao))
@@ -244,13 +237,13 @@ void PaginaTeste::BitBtn7Click() {
     titleBar()->setText(consulta_sessao::titulo());
     host().calls().run(
         consulta_sessao::pedido(*codigo, sessao.toInt()), kSemAcessoNemSefaz,
-        [this](const Resposta& r) { mostra(consulta_sessao::le(r, host().state().MsgFalhaComunicacao), r); });
+        [this](const Resposta& r) { mostra(consulta_sessao::le(r, host().msgFalhaComunicacao()), r); });
 }
 
 // ---- a whole folder ----
 
 void PaginaTeste::BtnEnviaDirClick() {
-    const QString pasta = LblCFeDir->text().trimmed();
+    const QString pasta = Vendas->LblCFeDir->text().trimmed();
     if (const auto recusa = envio_pasta::valida(pasta)) return mostraRecusa(host(), *recusa);
     const QStringList arquivos = envio_pasta::arquivos(pasta);
     const auto codigo = host().pedeCodigoAtivacao();

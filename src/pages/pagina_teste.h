@@ -7,7 +7,6 @@
 
 class EnvioPasta;
 class GrupoVendas;
-class LabelledEdit;
 class QLineEdit;
 class QPushButton;
 class Resposta;
@@ -31,15 +30,6 @@ public:
 
     QLineEdit* Edit1;  // session number of the last device call
     FixedPitchMemo* MemoCFe;
-    GrupoVendas* Vendas;
-    // The administrator's controls, in Vendas.
-    LabelledEdit* LblCFeFile;
-    LabelledEdit* LblCFeDir;
-    QPushButton* Button1;
-    QPushButton* BitBtn10;
-    QPushButton* BitBtn8;
-    QPushButton* BtnDir;
-    QPushButton* BtnEnviaDir;
     QPushButton* BtnTesteAtivacao;
     QPushButton* BtnTesteProducao;
     QPushButton* BtnNaveg;
@@ -50,6 +40,9 @@ public:
     EnvioPasta* PainelEnvio;
 
 private:
+    // The administrator's controls: the sale, the cancellation and the folder.
+    GrupoVendas* Vendas;
+
     void BtnTesteAtivacaoClick();
     void BtnTesteProducaoClick();
     void BtnNavegClick();

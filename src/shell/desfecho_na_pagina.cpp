@@ -3,9 +3,7 @@
 #include "operations/desfecho.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
-#include "shell/shared_state.h"
 
 void mostraDesfecho(PageHost& host, const Desfecho& desfecho) {
     for (const QString& mensagem : desfecho.mensagens) host.prompter().showMessage(mensagem);
-    if (desfecho.esqueceCodigo) host.state().CodigoValidado.clear();
 }

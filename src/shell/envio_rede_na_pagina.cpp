@@ -11,7 +11,6 @@
 #include "shell/desfecho_na_pagina.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
-#include "shell/shared_state.h"
 
 void enviaConfRede(PageHost& host, QLineEdit* codigo, const QList<envio_rede::Arquivo>& arquivos,
                    const PedidoDosTextos& pedido) {
@@ -46,7 +45,7 @@ void enviaConfRede(PageHost& host, QLineEdit* codigo, const QList<envio_rede::Ar
     CallOptions opcoes;
     opcoes.statusAfterReading = true;
     const bool chamou = host.calls().run(pedido(textos), opcoes, [&host](const Resposta& r) {
-        mostraDesfecho(host, envio_rede::le(r, host.state().MsgFalhaComunicacao));
+        mostraDesfecho(host, envio_rede::le(r, host.msgFalhaComunicacao()));
     });
     if (chamou) codigo->clear();
 }

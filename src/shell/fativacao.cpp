@@ -103,10 +103,6 @@ QString TFAtivacao::programFolder() const {
     return m_pastas.files;
 }
 
-QString TFAtivacao::applicationTitle() const {
-    return ::applicationTitle(m_options.programFilePath);
-}
-
 void TFAtivacao::buildLeftColumn(QWidget* central) {
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -273,7 +269,7 @@ void TFAtivacao::FormCreate() {
 
     if (!m_linha.temArgumento) {
         RadioAcesso->setEnabled(true);
-        m_state.MsgFalhaComunicacao = msgModoNaoSelecionado();
+        m_msgFalhaComunicacao = msgModoNaoSelecionado();
         const ProfileFile settings(m_arquivoIni);
         if (settings.exists()) {
             switch (modoAcessoSalvo(settings)) {
@@ -303,8 +299,7 @@ void TFAtivacao::FormCreate() {
         // No mode can be chosen in such a start, yet the operations that go without the access check
         // still call the device: a busy device is explained for the way they go, the library named on
         // the command line or else the Integrador.
-        m_state.MsgFalhaComunicacao =
-            m_dllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
+        m_msgFalhaComunicacao = m_dllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
     }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);
@@ -312,10 +307,13 @@ void TFAtivacao::FormCreate() {
 
     showPage(PagKodra);
     StatusPanel0->clear();
-    m_state.CodigoValidado.clear();
 
-    FValida = new TFValida(m_state, this);
+    FValida = new TFValida(this);
     m_started = true;
+}
+
+QString TFAtivacao::numSessao() const {
+    return m_ultimaResposta.numSessao().isEmpty() ? QStringLiteral("000000") : m_ultimaResposta.numSessao();
 }
 
 void TFAtivacao::showPage(int index) {
@@ -337,8 +335,7 @@ void TFAtivacao::setWaiting(bool waiting) {
 }
 
 void TFAtivacao::answered(const Resposta& resposta) {
-    m_state.NumSessao = resposta.numSessao();
-    m_state.Retorno = resposta.retorno();
+    m_ultimaResposta = resposta;
     emit m_events.numSessaoMudou(resposta.numSessao());
 }
 

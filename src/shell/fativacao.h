@@ -10,13 +10,13 @@
 #include "core/parametros_dataset.h"
 #include "core/platform.h"
 #include "core/program_folders.h"
+#include "core/resposta.h"
 #include "core/start_options.h"
 #include "shell/call_window.h"
 #include "shell/device_choice.h"
 #include "shell/page_host.h"
 #include "shell/page_row.h"
 #include "shell/paginas.h"
-#include "shell/shared_state.h"
 #include "shell/situacao_acesso.h"
 
 class DeviceAccess;
@@ -30,7 +30,6 @@ class QStatusBar;
 class CallSequence;
 class Prompter;
 class RadioGroup;
-class Resposta;
 class TFMSefaz;
 class TFValida;
 
@@ -50,8 +49,8 @@ struct StartOptions {
 };
 
 // The main window: the left column of buttons, the eleven pages and the status bar, together with
-// the access mode, the driver library and the state that every operation shares. Pages come from
-// the page table and see the window only as a PageHost.
+// the access mode and the driver library. Pages come from the page table and see the window only as
+// a PageHost.
 class TFAtivacao : public QMainWindow, public PageHost, private CallWindow {
     Q_OBJECT
 public:
@@ -62,7 +61,6 @@ public:
     bool started() const { return m_started; }
 
     // PageHost
-    SharedState& state() override { return m_state; }
     Prompter& prompter() override { return *m_options.prompter; }
     CallSequence& calls() override { return *m_calls; }
     ParametrosDataset& cds() override { return m_cds; }
@@ -73,18 +71,20 @@ public:
     const LinhaDeComando& linhaDeComando() const override { return m_linha; }
     QPushButton* leftButton(const QString& objectName) const override;
     const SituacaoAcesso& situacaoAcesso() const override { return m_situacao; }
-    QString msgFalhaComunicacao() const override { return m_state.MsgFalhaComunicacao; }
+    QString msgFalhaComunicacao() const override { return m_msgFalhaComunicacao; }
     QByteArray LeArquivo(const QString& path) override;
     void OpenURL(const QString& target) override;
     std::optional<QString> pedeCodigoAtivacao() override;
 
-    QString applicationTitle() const;
-    bool CheckAcesso();
     // The driver library calls go to; empty while they go to the Integrador.
     QString dllCarregada() const override { return m_dllCarregada; }
     QString pastaIntegrador() const override;
-    bool CarregaDLL(const QString& name);
-    int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
+
+    // Whether a device call may go now; when not, says why.
+    bool CheckAcesso();
+    // The last answer of the device, with the session number it was called with; empty before any.
+    const Resposta& ultimaResposta() const { return m_ultimaResposta; }
+    QString numSessao() const override;
 
     // The page at an index, as its own class (tests and the page table's users); null while a page
     // that is built when first opened has not been opened yet.
@@ -113,6 +113,8 @@ private:
     void closeNow() override { close(); }
     void showSefazMessage(const QString& text) override;
 
+    bool CarregaDLL(const QString& name);
+    int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
     void CursorWait();
     void CursorDefault();
     void buildLeftColumn(QWidget* central);
@@ -155,10 +157,11 @@ private:
     StartOptions m_options;
     ProgramFolders m_pastas;  // where the files live and where the driver library is looked up
     LinhaDeComando m_linha;
-    SharedState m_state;
-    QString m_dllCarregada;  // the driver library in use; empty: the Integrador exchange
-    QString m_arquivoIni;    // the settings file
-    QString m_tituloJanela;  // the caption without the access-mode suffix
+    Resposta m_ultimaResposta;
+    QString m_msgFalhaComunicacao;  // why the device cannot be reached in the current mode
+    QString m_dllCarregada;         // the driver library in use; empty: the Integrador exchange
+    QString m_arquivoIni;           // the settings file
+    QString m_tituloJanela;         // the caption without the access-mode suffix
     ParametrosDataset m_cds;
     HostEvents m_events;
     SituacaoAcesso m_situacao;

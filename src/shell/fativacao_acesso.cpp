@@ -37,10 +37,10 @@ void TFAtivacao::RadioAcessoClick() {
     }
     if (integrador) {
         m_dllCarregada.clear();
-        m_state.MsgFalhaComunicacao = msgFalhaIntegrador();
+        m_msgFalhaComunicacao = msgFalhaIntegrador();
     } else {
         m_dllCarregada = platform::driverLibraryFileName();
-        m_state.MsgFalhaComunicacao = msgFalhaDll(pastasDaDll());
+        m_msgFalhaComunicacao = msgFalhaDll(pastasDaDll());
     }
 
     if (m_dllCarregada.isEmpty()) {

@@ -22,8 +22,6 @@ void TFAtivacao::OpenURL(const QString& target) {
 }
 
 std::optional<QString> TFAtivacao::pedeCodigoAtivacao() {
-    m_state.CodigoValidado.clear();
     prompter().execDialog(*FValida);
-    if (m_state.ValidaCancelado) return std::nullopt;
-    return m_state.CodigoValidado;
+    return FValida->codigo();
 }

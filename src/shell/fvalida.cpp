@@ -7,9 +7,8 @@
 #include <QVBoxLayout>
 
 #include "core/codigo_ativacao.h"
-#include "shell/shared_state.h"
 
-TFValida::TFValida(SharedState& state, QWidget* parent) : QDialog(parent), m_state(state) {
+TFValida::TFValida(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FValida"));
     setWindowTitle(QStringLiteral("MFE - KODRA (Valida Cód. Ativação)"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
@@ -34,19 +33,16 @@ TFValida::TFValida(SharedState& state, QWidget* parent) : QDialog(parent), m_sta
     layout->addWidget(label);
     layout->addLayout(row);
     setFixedSize(372, 90);
-    m_state.ValidaCancelado = true;
 }
 
 void TFValida::showEvent(QShowEvent* event) {
-    m_state.CodigoValidado.clear();
-    m_state.ValidaCancelado = true;
+    m_codigo.reset();
     EdtCodigo->clear();
     EdtCodigo->setFocus();
     QDialog::showEvent(event);
 }
 
 void TFValida::BtnTrocarCodClick() {
-    m_state.CodigoValidado = trimCode(EdtCodigo->text());
-    m_state.ValidaCancelado = false;
+    m_codigo = trimCode(EdtCodigo->text());
     accept();
 }

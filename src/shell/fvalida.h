@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
-struct SharedState;
 
 // Asks for the current activation code before the operations whose page has no code field.
-// Its results are CodigoValidado and ValidaCancelado of the shared state.
 class TFValida : public QDialog {
     Q_OBJECT
 public:
-    explicit TFValida(SharedState& state, QWidget* parent = nullptr);
+    explicit TFValida(QWidget* parent = nullptr);
+
+    // The code typed, trimmed, when the last showing was closed with "Validar"; nothing when it was
+    // closed any other way, even with a code typed.
+    const std::optional<QString>& codigo() const { return m_codigo; }
 
     QLineEdit* EdtCodigo;
     QPushButton* BtnTrocarCod;
@@ -22,5 +26,5 @@ protected:
 private:
     void BtnTrocarCodClick();
 
-    SharedState& m_state;
+    std::optional<QString> m_codigo;
 };

@@ -12,7 +12,6 @@ class CallSequence;
 class ParametrosDataset;
 class Prompter;
 class QPushButton;
-struct SharedState;
 struct SituacaoAcesso;
 
 // What the window tells its pages as it happens; pages connect to these instead of being written to.
@@ -25,14 +24,14 @@ signals:
     void acessoMudou();
 };
 
-// What the window offers its pages. A page talks to this and never to the window itself.
+// What the window offers its pages. A page talks to this and never to the window itself. Pages take
+// values and keep what they need: the response comes with the call's reading (Resposta, with its
+// session number), the prompt's code from pedeCodigoAtivacao, the failure text from
+// msgFalhaComunicacao. The window holds nothing a page writes.
 class PageHost {
 public:
     virtual ~PageHost() = default;
 
-    // Deprecated: pages take the code from pedeCodigoAtivacao, the failure text from
-    // msgFalhaComunicacao and the response from the reading's Resposta.
-    virtual SharedState& state() = 0;
     virtual Prompter& prompter() = 0;
     virtual ParametrosDataset& cds() = 0;
     virtual CallSequence& calls() = 0;
@@ -50,6 +49,8 @@ public:
     virtual QPushButton* leftButton(const QString& objectName) const = 0;
     // Where device calls go, as the main page shows it.
     virtual const SituacaoAcesso& situacaoAcesso() const = 0;
+    // The session number of the last device call; "000000" before the first.
+    virtual QString numSessao() const = 0;
     // Why the device cannot be reached in the current access mode (shown for a busy device).
     virtual QString msgFalhaComunicacao() const = 0;
     // The driver library in use; empty when calls go through the Integrador.

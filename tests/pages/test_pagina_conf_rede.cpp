@@ -14,9 +14,8 @@
 #include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
-#include "shell/shared_state.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -266,7 +265,7 @@ private slots:
             }
             QCOMPARE(j.fx.prompter.messages(), mensagens);
             QVERIFY(!control<QLabel>(*j.w, "StatusPanel0")->text().isEmpty());
-            QCOMPARE(j.w->state().Retorno, ansi::toUnicode(resposta));
+            QCOMPARE(j.w->ultimaResposta().retorno(), ansi::toUnicode(resposta));
         }
     }
 

@@ -10,8 +10,8 @@
 #include "pages/pagina_log.h"
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ private slots:
                  superLog ? QStringLiteral("SuperLog KODRA") : QStringLiteral("EXTRAÇÃO DOS LOGS"));
         QCOMPARE(j.page->modo(), superLog ? PaginaLog::SuperLog : PaginaLog::LogInteiro);
         for (QString& m : messages)
-            if (m == QLatin1String("<falha>")) m = j.w->state().MsgFalhaComunicacao;
+            if (m == QLatin1String("<falha>")) m = j.w->msgFalhaComunicacao();
         QCOMPARE(j.fx.prompter.messages(), messages);
         QCOMPARE(j.page->MemoLogs->toPlainText(), QString());
         QCOMPARE(j.device->count(), answer.isEmpty() ? 0 : 1);
@@ -118,7 +118,24 @@ private slots:
             QCOMPARE(j.device->last().function, MfeFunction::ExtrairLogs);
             QCOMPARE(j.device->last().text(0), kCodigo);
         }
-        QCOMPARE(j.w->state().CodigoValidado.isEmpty(), !codeKept);
+        QCOMPARE(j.page->codigo().isEmpty(), !codeKept);
+    }
+
+    // "BtnLogs" sends again the code the page kept from the prompt, trimmed, and shows it in the hidden
+    // field; once the device has refused that code, it sends nothing.
+    void hiddenButtonSendsTheKeptCode() {
+        Janela j;
+        j.device->answerWithSession("15002|Outro|||");
+        j.abre("BitLogs", QStringLiteral(" ") + kCodigo + QStringLiteral(" "));
+        j.device->answerWithSession("15001|Codigo invalido|||");
+        j.page->BtnLogs->click();
+        QCOMPARE(j.device->count(), 2);
+        QCOMPARE(j.device->last().text(0), kCodigo);
+        QCOMPARE(j.page->EdtCodAtiv5->text(), kCodigo);
+        j.fx.prompter.clear();
+        j.page->BtnLogs->click();
+        QCOMPARE(j.fx.prompter.messages(), QStringList{msgCodigoCurto()});
+        QCOMPARE(j.device->count(), 2);
     }
 
     void wholeLogScrolledToItsEnd() {

@@ -6,8 +6,8 @@
 #include "core/codigo_ativacao.h"
 #include "pages/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(page->titleBar()->text(),
                  mfe ? QStringLiteral("STATUS OPERACIONAL MFE") : QStringLiteral("STATUS OPERACIONAL"));
         for (QString& m : messages)
-            if (m == QLatin1String("<falha>")) m = w.state().MsgFalhaComunicacao;
+            if (m == QLatin1String("<falha>")) m = w.msgFalhaComunicacao();
         QCOMPARE(fx.prompter.messages(), messages);
         QCOMPARE(page->MemoStatus->toPlainText(), memo);
         QVERIFY(page->MemoStatus->isVisibleTo(page));
@@ -86,7 +86,7 @@ private slots:
                                                  : MfeFunction::ConsultarStatusOperacional);
             QCOMPARE(device.last().text(0), kCodigo);
         }
-        QCOMPARE(w.state().CodigoValidado.isEmpty(), !codeKept);
+        QCOMPARE(page->codigo().isEmpty(), !codeKept);
     }
 
     // The SAT layout goes without the access check, so it works where no access mode is chosen;

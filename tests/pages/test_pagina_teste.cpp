@@ -92,7 +92,7 @@ private slots:
         PaginaEmTeste t;
         t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
         t.fx.writeFile(QStringLiteral("venda.xml"), "<CFe/>");
-        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        control<LabelledEdit>(t.w, "LblCFeFile")->setText(t.fx.path(QStringLiteral("venda.xml")));
         t.p.MemoCFe->setPlainText(QStringLiteral("earlier"));
         t.closePrompt();
         t.p.findChild<QPushButton*>(button)->click();
@@ -184,7 +184,7 @@ private slots:
         // The document's own bytes, with CRLF line ends.
         QCOMPARE(t.cfeXml(), kCfeCrLf);
         QVERIFY(t.p.BtnNaveg->isEnabled());
-        QCOMPARE(t.p.Edit1->text(), t.w.state().NumSessao);
+        QCOMPARE(t.p.Edit1->text(), t.w.ultimaResposta().numSessao());
 
         t.p.BtnNaveg->click();
         QCOMPARE(t.fx.prompter.texts(QStringLiteral("open-file")), QStringList{t.cfePath()});
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QCOMPARE(t.device.last().bytes(1), expected.readAll());
         QCOMPARE(t.fx.prompter.messages(),
-                 (QStringList{t.w.state().MsgFalhaComunicacao,
+                 (QStringList{t.w.msgFalhaComunicacao(),
                               QStringLiteral("09098: SAT em processamento. Tente novamente.")}));
     }
 
@@ -283,8 +283,8 @@ private slots:
         t.fx.writeFile(QStringLiteral("venda.xml"), kCfe);
         QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
         t.fx.writeFile(QStringLiteral("vendas/1.xml"), "<CFe/>");
-        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
-        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        control<LabelledEdit>(t.w, "LblCFeFile")->setText(t.fx.path(QStringLiteral("venda.xml")));
+        control<LabelledEdit>(t.w, "LblCFeDir")->setText(t.fx.path(QStringLiteral("vendas")));
         t.p.Edit1->setText(QStringLiteral("4711"));
         t.p.BtnNaveg->setEnabled(true);  // left on by an earlier sale
         const QByteArray sale = "06000|0000|Emitido com sucesso|||" + document + "|20261213024500|" + kKey +
@@ -300,12 +300,12 @@ private slots:
             messages = QStringList{QStringLiteral("09000: Emitido com sucesso"), mensagem};
         } else if (operation == QLatin1String("venda")) {
             t.device.answerWithSession(sale);
-            t.p.BitBtn10->click();
+            control<QPushButton>(t.w, "BitBtn10")->click();
             messages = QStringList{QStringLiteral("06000: [0000] Emitido com sucesso"), mensagem};
         } else if (operation == QLatin1String("cancelamento")) {
             t.device.answerWithSession("07000|0000|Cupom cancelado com sucesso|||" + document + "|20261213|" +
                                        kKey + "|2.00||");
-            t.p.BitBtn8->click();
+            control<QPushButton>(t.w, "BitBtn8")->click();
             messages = QStringList{QStringLiteral("Cupom cancelado com sucesso"), mensagem};
         } else if (operation == QLatin1String("sessao")) {
             t.device.answer("004711|" + sale);
@@ -313,7 +313,7 @@ private slots:
             messages = QStringList{mensagem};
         } else {
             t.device.answerWithSession(sale);
-            t.p.BtnEnviaDir->click();
+            control<QPushButton>(t.w, "BtnEnviaDir")->click();
             QVERIFY(t.memo().contains(mensagem));
             QCOMPARE(t.memo().last(), QStringLiteral("Enviados: 1, recusados: 0, com falha: 0."));
         }
@@ -376,17 +376,17 @@ private slots:
         PaginaEmTeste t;
         t.fx.writeFile(QStringLiteral("CFe.xml"), "old");
         t.fx.writeFile(QStringLiteral("venda.xml"), "<CFe>\r\n<infCFe/>\r\n</CFe>\r\n");
-        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        control<LabelledEdit>(t.w, "LblCFeFile")->setText(t.fx.path(QStringLiteral("venda.xml")));
         t.code();
         t.device.answerWithSession(answer);
-        t.p.BitBtn10->click();
+        control<QPushButton>(t.w, "BitBtn10")->click();
         QCOMPARE(t.device.last().function, MfeFunction::EnviarDadosVenda);
         QCOMPARE(t.device.last().bytes(1), QByteArray("<CFe><infCFe/></CFe>"));
         QCOMPARE(t.fx.prompter.messages(), messages);
         const QStringList memo = t.memo();
         QCOMPARE(memo.value(0), kSep);
         if (kept) {
-            QCOMPARE(memo.value(3), QStringLiteral("Sessão: ") + t.w.state().NumSessao);
+            QCOMPARE(memo.value(3), QStringLiteral("Sessão: ") + t.w.ultimaResposta().numSessao());
             QCOMPARE(memo.value(4), QStringLiteral("Chave: ") + QString::fromLatin1(kKey));
             QCOMPARE(memo.value(6), QString::fromLatin1(kCfe.toBase64()));
             QVERIFY(memo.contains(QStringLiteral("<dest/></infCFe></CFe>")));
@@ -415,12 +415,12 @@ private slots:
         };
         PaginaEmTeste t;
         t.fx.writeFile(QStringLiteral("venda.xml"), "<CFe/>");
-        t.p.LblCFeFile->setText(t.fx.path(QStringLiteral("venda.xml")));
+        control<LabelledEdit>(t.w, "LblCFeFile")->setText(t.fx.path(QStringLiteral("venda.xml")));
         t.code();
         if (venda) {
             t.device.answerWithSession("06000|0000|Emitido com sucesso|||" + b64 + "|20261213024500|" + kKey +
                                        "|2.00||QRSIG");
-            t.p.BitBtn10->click();
+            control<QPushButton>(t.w, "BitBtn10")->click();
         } else {
             t.cnpjOnly();
             t.device.answerWithSession("09000|Emitido com sucesso|||" + b64 + "|20261213024700|000012|" +
@@ -431,7 +431,7 @@ private slots:
         const QStringList memo = t.memo();
         const QString docLine = QString::fromLatin1(cfe.split('\n')[1]);
         if (venda) {
-            QCOMPARE(memo[1], shortened(t.w.state().Retorno));
+            QCOMPARE(memo[1], shortened(t.w.ultimaResposta().retorno()));
             QCOMPARE(memo[6], shortened(QString::fromLatin1(b64)));
             QCOMPARE(memo[9], shortened(docLine));
         } else {
@@ -465,12 +465,12 @@ private slots:
     void cancellationFromTheCfeFile() {
         PaginaEmTeste t;
         t.fx.writeFile(QStringLiteral("venda.xml"), kCfe);
-        t.p.LblCFeFile->setText(QStringLiteral("  ") + t.fx.path(QStringLiteral("venda.xml")) +
-                                QStringLiteral(" "));
+        control<LabelledEdit>(t.w, "LblCFeFile")
+            ->setText(QStringLiteral("  ") + t.fx.path(QStringLiteral("venda.xml")) + QStringLiteral(" "));
         t.code();
         t.device.answerWithSession("07000|0000|Cupom cancelado com sucesso|||" + kCfe.toBase64() +
                                    "|20261213|" + kKey + "|2.00||");
-        t.p.BitBtn8->click();
+        control<QPushButton>(t.w, "BitBtn8")->click();
         QCOMPARE(t.device.last().function, MfeFunction::CancelarUltimaVenda);
         QCOMPARE(t.device.last().text(1), QString::fromLatin1(kKey));
         QVERIFY(t.device.last().bytes(2).contains("<infCFe chCanc=\"" + kKey +
@@ -501,7 +501,7 @@ private slots:
         const QString path = t.fx.path(QStringLiteral("venda.xml"));
         QVERIFY(makeFifo(link ? pipe : path));
         if (link) QVERIFY(QFile::link(pipe, path));
-        t.p.LblCFeFile->setText(path);
+        control<LabelledEdit>(t.w, "LblCFeFile")->setText(path);
         t.code();
         t.device.answerWithSession("06001|Codigo de ativacao invalido||");
         t.p.findChild<QPushButton*>(button)->click();
@@ -528,11 +528,11 @@ private slots:
         QVERIFY(makeFifo(t.fx.path(QStringLiteral("pipe"))));
         const QString link = t.fx.path(QStringLiteral("vendas/b.xml"));
         QVERIFY(QFile::link(t.fx.path(QStringLiteral("pipe")), link));
-        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        control<LabelledEdit>(t.w, "LblCFeDir")->setText(t.fx.path(QStringLiteral("vendas")));
         t.code();
         t.device.answerWithSession(vendaOk());
         t.device.answerWithSession(vendaOk());
-        t.p.BtnEnviaDir->click();
+        control<QPushButton>(t.w, "BtnEnviaDir")->click();
         QCOMPARE(t.device.count(), 2);
         QCOMPARE(t.device.calls()[0].bytes(1), QByteArray("<CFe>a</CFe>"));
         QCOMPARE(t.device.calls()[1].bytes(1), QByteArray("<CFe>c</CFe>"));
@@ -583,7 +583,7 @@ private slots:
         QVERIFY(!t.p.BtnNaveg->isEnabled());
         if (file == kCfeCrLf)
             QVERIFY(t.memo().contains(QStringLiteral("Chave: ") + QString::fromLatin1(kKey)));
-        QCOMPARE(t.p.Edit1->text(), t.w.state().NumSessao);
+        QCOMPARE(t.p.Edit1->text(), t.w.ultimaResposta().numSessao());
     }
 
     void folderSendGoesOnPastARefusal() {
@@ -592,7 +592,7 @@ private slots:
         for (const char* name : {"c.xml", "a.xml", "b.XML", "notas.txt"})
             t.fx.writeFile(QStringLiteral("vendas/") + QLatin1String(name),
                            QByteArray("<CFe>") + name + "</CFe>");
-        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        control<LabelledEdit>(t.w, "LblCFeDir")->setText(t.fx.path(QStringLiteral("vendas")));
         t.code();
         QList<int> progress;
         auto answer = [&](const QByteArray& a) {
@@ -605,7 +605,7 @@ private slots:
         answer(vendaOk());
         answer("06010|1999|Erro de validacao do conteudo||");
         answer(vendaOk());
-        t.p.BtnEnviaDir->click();
+        control<QPushButton>(t.w, "BtnEnviaDir")->click();
         QCOMPARE(t.device.count(), 3);
         QCOMPARE(t.device.calls()[0].bytes(1), QByteArray("<CFe>a.xml</CFe>"));
         QCOMPARE(t.device.calls()[1].bytes(1), QByteArray("<CFe>b.XML</CFe>"));
@@ -624,7 +624,7 @@ private slots:
         QDir(t.fx.dir.path()).mkdir(QStringLiteral("vendas"));
         for (const char* name : {"1.xml", "2.xml", "3.xml"})
             t.fx.writeFile(QStringLiteral("vendas/") + QLatin1String(name), "<CFe/>");
-        t.p.LblCFeDir->setText(t.fx.path(QStringLiteral("vendas")));
+        control<LabelledEdit>(t.w, "LblCFeDir")->setText(t.fx.path(QStringLiteral("vendas")));
         t.code();
         t.device.answer([&](const RecordingDevice::Call& c) {
             // "Parar" pressed while the device works on the first file.
@@ -633,7 +633,7 @@ private slots:
             QThread::msleep(50);
             return QByteArray::number(c.numeroSessao) + "|06001|Codigo de ativacao invalido||";
         });
-        t.p.BtnEnviaDir->click();
+        control<QPushButton>(t.w, "BtnEnviaDir")->click();
         QCOMPARE(t.device.count(), 1);
         QCOMPARE(t.memo().last(),
                  QStringLiteral(
@@ -656,8 +656,8 @@ private slots:
         PaginaEmTeste t;
         QDir(t.fx.dir.path()).mkdir(QStringLiteral("vazio"));
         const QString path = folder.isEmpty() ? QString() : t.fx.path(folder);
-        t.p.LblCFeDir->setText(path);
-        t.p.BtnEnviaDir->click();
+        control<LabelledEdit>(t.w, "LblCFeDir")->setText(path);
+        control<QPushButton>(t.w, "BtnEnviaDir")->click();
         QCOMPARE(t.fx.prompter.messages(),
                  QStringList{message.contains(QLatin1String("%1")) ? message.arg(path) : message});
         QCOMPARE(t.device.count(), 0);

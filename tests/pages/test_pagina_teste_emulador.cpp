@@ -121,13 +121,13 @@ private slots:
 
         // A sale.
         fx.writeFile(QStringLiteral("venda.xml"), saleDocument());
-        p.LblCFeFile->setText(fx.path(QStringLiteral("venda.xml")));
+        control<LabelledEdit>(w, "LblCFeFile")->setText(fx.path(QStringLiteral("venda.xml")));
         code();
-        p.BitBtn10->click();
+        control<QPushButton>(w, "BitBtn10")->click();
         QCOMPARE(fx.prompter.messages().value(0).left(15), QStringLiteral("06000: [0000] E"));
         const QString key = line(p, QStringLiteral("Chave: "));
         QVERIFY2(keyHolds(key), qPrintable(key));
-        const QString saleSession = w.state().NumSessao;
+        const QString saleSession = w.ultimaResposta().numSessao();
         QCOMPARE(line(p, QStringLiteral("Sessão: ")), saleSession);
         const QByteArray sold = fx.readFile(QStringLiteral("CFe.xml"));
         QVERIFY(sold.contains("Id=\"" + key.toLatin1() + "\""));
@@ -136,15 +136,15 @@ private slots:
         fx.prompter.clear();
 
         // Its cancellation succeeds once and is refused the second time.
-        p.LblCFeFile->setText(fx.path(QStringLiteral("vendida.xml")));
+        control<LabelledEdit>(w, "LblCFeFile")->setText(fx.path(QStringLiteral("vendida.xml")));
         code();
-        p.BitBtn8->click();
+        control<QPushButton>(w, "BitBtn8")->click();
         QVERIFY2(fx.prompter.messages().value(0).startsWith(QLatin1String("Cupom cancelado com sucesso")),
                  qPrintable(fx.prompter.messages().join('|')));
         QVERIFY(fx.readFile(QStringLiteral("CFe.xml")).contains("<CFeCanc"));
         fx.prompter.clear();
         code();
-        p.BitBtn8->click();
+        control<QPushButton>(w, "BitBtn8")->click();
         QCOMPARE(fx.prompter.messages(), QStringList{QStringLiteral("0000: Cupom invalido")});
         QVERIFY(!QFile::exists(fx.path(QStringLiteral("CFe.xml"))));
         fx.prompter.clear();

@@ -15,8 +15,8 @@
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/radio_group.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(vida.atualiza(kCodigo3), um("14000: Software atualizado com sucesso"));
 
         falha("ocupado");
-        QCOMPARE(vida.ativa(kCodigo3), QStringList{w.state().MsgFalhaComunicacao});
+        QCOMPARE(vida.ativa(kCodigo3), QStringList{w.msgFalhaComunicacao()});
         QCOMPARE(vida.bloqueio("BitBtn5", kCodigo3), um("17098: SAT em processamento. Tente novamente."));
         falha("nenhuma");
 

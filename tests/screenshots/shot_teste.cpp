@@ -94,18 +94,18 @@ static RegisterShot testes{
         if (file.open(QIODevice::WriteOnly)) file.write(venda(cnpj, cnpjSh, assinatura));
         file.close();
         control<QPushButton>(w, "BtnTestefimafim")->click();
-        p.LblCFeFile->setText(arquivo);
+        control<LabelledEdit>(w, "LblCFeFile")->setText(arquivo);
         codigo(c);
-        p.BitBtn10->click();
-        const QString sessaoVenda = w.state().NumSessao;
+        control<QPushButton>(w, "BitBtn10")->click();
+        const QString sessaoVenda = w.ultimaResposta().numSessao();
         c.save(QStringLiteral("08-venda-") + c.mode);
 
         const QString vendida = QStringLiteral("vendida.xml");
         QFile::remove(vendida);
         QFile::copy(QStringLiteral("CFe.xml"), vendida);
-        p.LblCFeFile->setText(vendida);
+        control<LabelledEdit>(w, "LblCFeFile")->setText(vendida);
         codigo(c);
-        p.BitBtn8->click();
+        control<QPushButton>(w, "BitBtn8")->click();
         c.save(QStringLiteral("09-cancelamento-") + c.mode);
 
         p.Edit1->setText(sessaoVenda);

@@ -15,8 +15,8 @@
 #include "pages/pagina_teste.h"
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ private slots:
         QCOMPARE(device.last().function, MfeFunction::ConsultarSAT);
         QVERIFY(device.last().args.isEmpty());
         QCOMPARE(QStringLiteral("%1").arg(device.last().numeroSessao, 6, 10, QLatin1Char('0')),
-                 w.state().NumSessao);
-        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), w.state().NumSessao);
+                 w.ultimaResposta().numSessao());
+        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), w.ultimaResposta().numSessao());
         QCOMPARE(control<QLabel>(w, "StatusPanel0")->text(), textoStatus(ansi::toUnicode(response)));
     }
 
@@ -151,7 +151,9 @@ private slots:
                  QStringList{QStringLiteral(
                      "Falha na comunicação. \n\rO modo de acesso ainda não foi selecionado.")});
         QVERIFY(!w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
-        QCOMPARE(w.state().NumSessao, QStringLiteral("000000"));
+        // No call: no session number drawn, the session field as at start.
+        QVERIFY(w.ultimaResposta().numSessao().isEmpty());
+        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), QStringLiteral("000000"));
     }
 
     void integradorFoldersMissing() {

@@ -10,8 +10,8 @@
 #include "pages/pagina_kodra.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ QString chamada(int n) {
 
 // Item n of the last response.
 QString campo(TFAtivacao& w, int n) {
-    return CamposRetorno(w.state().Retorno).value(n);
+    return CamposRetorno(w.ultimaResposta().retorno()).value(n);
 }
 
 QString mensagemDaConsulta(TFAtivacao& w) {
@@ -98,7 +98,8 @@ private slots:
         for (int i = 1; i <= 2; ++i) {
             answerCodePrompt(fx.prompter, QStringLiteral("12345678"));
             control<QPushButton>(w, "BitBtnStatus")->click();
-            QCOMPARE(w.state().Retorno, QStringLiteral("1|10000|Resposta com Sucesso|||900004019"));
+            QCOMPARE(w.ultimaResposta().retorno(),
+                     QStringLiteral("1|10000|Resposta com Sucesso|||900004019"));
             QCOMPARE(driver.calls(), i);
         }
     }
@@ -116,7 +117,7 @@ private slots:
         driver.respond(desbloqueado);
         page->EdtCodAtiv6->setText(QStringLiteral("abcdefgh"));
         page->BitBtn5->click();
-        QCOMPARE(w.state().Retorno, QLatin1String(desbloqueado));
+        QCOMPARE(w.ultimaResposta().retorno(), QLatin1String(desbloqueado));
         QCOMPARE(driver.calls(), 1);
 
         control<RadioGroup>(w, "RadioAcesso")->item(1)->click();
@@ -126,7 +127,7 @@ private slots:
         driver.respond(desbloqueado);
         page->EdtCodAtiv6->setText(QStringLiteral("abcdefgh"));
         page->BitBtn5->click();
-        QCOMPARE(w.state().Retorno, QLatin1String(desbloqueado));
+        QCOMPARE(w.ultimaResposta().retorno(), QLatin1String(desbloqueado));
         QCOMPARE(driver.calls(), 1);
     }
 };

@@ -11,8 +11,8 @@
 #include "pages/pagina_kodra.h"
 #include "pages/pagina_teste.h"
 #include "shell/radio_group.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -94,12 +94,12 @@ private slots:
         fx.installTestDriver();
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");  // never read after a command-line start
         TFAtivacao& w = fx.start(arguments);
-        QCOMPARE(w.pagina<PaginaTeste>()->Button1->isVisibleTo(w.pagina<PaginaTeste>()), admin);
+        QCOMPARE(control<QPushButton>(w, "Button1")->isVisibleTo(w.pagina<PaginaTeste>()), admin);
         QCOMPARE(w.pagina<PaginaTeste>()->MemoCFe->height(), admin ? 220 : 305);
         QCOMPARE(w.dllCarregada(), dllCarregada);
         QVERIFY(!control<RadioGroup>(w, "RadioAcesso")->isEnabled());
         QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), -1);
-        QCOMPARE(w.state().MsgFalhaComunicacao, failure);
+        QCOMPARE(w.msgFalhaComunicacao(), failure);
         QVERIFY(fx.prompter.texts(QStringLiteral("information")).isEmpty());
         QCOMPARE(fx.readFile(QStringLiteral("mfe-kodra.ini")), QByteArray("[DEFAULT]\r\nACESSO=DLL\r\n"));
         // The operations that check the mode refuse after any command-line start.
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(fx.prompter.lastInformationButton(), QStringLiteral("Ok"));
         QVERIFY(control<RadioGroup>(w, "RadioAcesso")->isEnabled());
         QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), -1);
-        QCOMPARE(w.state().MsgFalhaComunicacao, kNoMode);
+        QCOMPARE(w.msgFalhaComunicacao(), kNoMode);
         QVERIFY(QFile::exists(fx.path(QStringLiteral("Parametros.xml"))));
         QVERIFY(QFile::exists(fx.path(QStringLiteral("ConfRede.xml"))));
     }
@@ -285,7 +285,7 @@ private slots:
                  QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
         QVERIFY(w.pagina<PaginaKodra>()->LblErroDll->isVisibleTo(w.pagina<PaginaKodra>()));
         QCOMPARE(w.dllCarregada(), QString());
-        QCOMPARE(w.state().MsgFalhaComunicacao, kDllFailure);
+        QCOMPARE(w.msgFalhaComunicacao(), kDllFailure);
     }
 
     void unwritableSettingsLeaveTheModeAsItWas() {
@@ -299,7 +299,7 @@ private slots:
         control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
         QCOMPARE(fx.prompter.texts(QStringLiteral("error")).size(), 1);
         QCOMPARE(w.dllCarregada(), QString());
-        QCOMPARE(w.state().MsgFalhaComunicacao,
+        QCOMPARE(w.msgFalhaComunicacao(),
                  QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está "
                                 "instalado e \n\rse o Integrador está em execução."));
     }

@@ -22,8 +22,7 @@ private slots:
         const std::optional<QString> codigo = w.pedeCodigoAtivacao();
         QVERIFY(codigo.has_value());
         QCOMPARE(*codigo, QStringLiteral("12345678"));
-        QCOMPARE(w.state().CodigoValidado, QStringLiteral("12345678"));
-        QVERIFY(!w.state().ValidaCancelado);
+        QCOMPARE(w.findChild<TFValida*>()->codigo(), codigo);
         QCOMPARE(fx.prompter.shown().last().title, QStringLiteral("MFE - KODRA (Valida Cód. Ativação)"));
         QVERIFY(fx.prompter.problems().isEmpty());
     }
@@ -31,14 +30,19 @@ private slots:
     void closingThePromptCancelsEvenWithACodeTyped() {
         WindowFixture fx;
         TFAtivacao& w = fx.start({QStringLiteral("/x")});
-        w.state().CodigoValidado = QStringLiteral("antigo");
+        // A code confirmed at an earlier showing does not come back.
+        fx.prompter.answerDialog([](QDialog& d) {
+            auto& prompt = static_cast<TFValida&>(d);
+            prompt.EdtCodigo->setText(QStringLiteral("antigo12"));
+            prompt.BtnTrocarCod->click();
+        });
+        QCOMPARE(w.pedeCodigoAtivacao(), std::optional<QString>(QStringLiteral("antigo12")));
         fx.prompter.answerDialog([](QDialog& d) {
             static_cast<TFValida&>(d).EdtCodigo->setText(QStringLiteral("12345678"));
             d.close();
         });
         QVERIFY(!w.pedeCodigoAtivacao().has_value());
-        QVERIFY(w.state().ValidaCancelado);
-        QCOMPARE(w.state().CodigoValidado, QString());
+        QVERIFY(!w.findChild<TFValida*>()->codigo().has_value());
     }
 
     void leArquivoReportsMissingFiles() {
