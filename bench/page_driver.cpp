@@ -62,7 +62,9 @@ PageDriver::PageDriver()
                              return v;
                          },
                          m_device,
-                         tabelaDePaginas()};
+                         tabelaDePaginas(),
+                         {},
+                         {}};
     m_window = std::make_unique<TFAtivacao>(options);
     m_window->show();
     m_window->findChild<QPushButton*>(QStringLiteral("BtnTestefimafim"))->click();

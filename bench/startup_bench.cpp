@@ -3,12 +3,15 @@
 //     startup_bench [pairs]
 //
 // Each pair starts both programs as processes of their own, offscreen, in alternating order; each
-// tells when its first window has been painted, and ends. The program starts as a user's
-// would: from its own folder, with a settings file that chooses the driver library and a plain C
-// library in the folder, its parameters file written by a first start that is not counted. Prints
-// the median of the wall time (from the start of the process to its first painted window), the
-// processor time and the peak memory then of each, and the program's ratio and difference against the bare
-// window.
+// tells when its first window has been painted, and ends. The program starts as a user's would: from
+// its own folder, with a settings file that chooses the driver library and a plain C library in the
+// folder, its parameters file and the kept room of its pages written by a first start that is not
+// counted. For each it prints the medians of the time from the start of the process to its first
+// painted window, of the whole process (which ends there), of the processor time and of the peak
+// memory, with the program's ratio or difference against the bare window; then the same for a
+// start without the kept room (the first start after an installation or an upgrade, which builds
+// and measures every page). Exits with 0 when the goals are met (the whole process at most 1.2 times
+// the bare window's, at most 5 MB more memory), 2 otherwise.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,15 +25,17 @@
 namespace {
 
 struct Start {
-    double wallMs = 0;
+    double wallMs = 0;   // to the first painted window
+    double wholeMs = 0;  // the whole process, which ends at its first painted window
     double cpuMs = 0;
     double peakMib = 0;
 };
 
 struct Series {
-    std::vector<double> wall, cpu, peak;
+    std::vector<double> wall, whole, cpu, peak;
     void add(const Start& s) {
         wall.push_back(s.wallMs);
+        whole.push_back(s.wholeMs);
         cpu.push_back(s.cpuMs);
         peak.push_back(s.peakMib);
     }
@@ -54,6 +59,9 @@ bool run(const QString& program, const QProcessEnvironment& env, Start* start) {
                      process.readAllStandardError().constData());
         return false;
     }
+    const auto ended = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    start->wholeMs = double((ended - started).count()) / 1000;
     // The wall clock, not a monotonic one: the child's reading must be comparable with this one.
     const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
     if (figures.size() != 3) return false;
@@ -118,27 +126,26 @@ int main(int argc, char** argv) {
         firstStart.add(c);
     }
 
-    const double wall = median(window.wall), wallBase = median(baseline.wall);
-    const double cpu = median(window.cpu), cpuBase = median(baseline.cpu);
-    const double peak = median(window.peak), peakBase = median(baseline.peak);
-    const double wallFirst = median(firstStart.wall), cpuFirst = median(firstStart.cpu);
-    const double peakFirst = median(firstStart.peak);
-    std::printf("%d pairs of starts (median)       program    bare window\n", pairs);
-    std::printf("  time to the first window      %7.1f ms  %7.1f ms   %.2fx\n", wall, wallBase,
-                wall / wallBase);
-    std::printf("  processor time                %7.1f ms  %7.1f ms   %.2fx\n", cpu, cpuBase, cpu / cpuBase);
-    std::printf("  peak memory                   %7.1f MB  %7.1f MB   +%.1f MB\n", peak, peakBase,
-                peak - peakBase);
-    std::printf("first start (every page built and measured)\n");
-    std::printf("  time to the first window      %7.1f ms              %.2fx\n", wallFirst,
-                wallFirst / wallBase);
-    std::printf("  processor time                %7.1f ms              %.2fx\n", cpuFirst,
-                cpuFirst / cpuBase);
-    std::printf("  peak memory                   %7.1f MB              +%.1f MB\n", peakFirst,
-                peakFirst - peakBase);
-    const bool timeMet = wall <= 1.2 * wallBase;
-    const bool memoryMet = peak - peakBase <= 5.0;
-    std::printf("goals: time at most 1.2x %s; memory at most +5 MB %s\n", timeMet ? "met" : "NOT met",
-                memoryMet ? "met" : "NOT met");
+    auto line = [](const char* what, const char* unit, double ours, double theirs, bool difference) {
+        if (difference)
+            std::printf("  %-28s %8.1f %s %8.1f %s   %+.1f %s\n", what, ours, unit, theirs, unit,
+                        ours - theirs, unit);
+        else
+            std::printf("  %-28s %8.1f %s %8.1f %s   %.2fx\n", what, ours, unit, theirs, unit, ours / theirs);
+    };
+    auto table = [&](const Series& ours) {
+        line("to the first window", "ms", median(ours.wall), median(baseline.wall), false);
+        line("whole process", "ms", median(ours.whole), median(baseline.whole), false);
+        line("processor time", "ms", median(ours.cpu), median(baseline.cpu), false);
+        line("peak memory", "MB", median(ours.peak), median(baseline.peak), true);
+    };
+    std::printf("%d pairs of starts, medians          program     bare window\n", pairs);
+    table(window);
+    std::printf("first start, every page built and measured\n");
+    table(firstStart);
+    const bool timeMet = median(window.whole) <= 1.2 * median(baseline.whole);
+    const bool memoryMet = median(window.peak) - median(baseline.peak) <= 5.0;
+    std::printf("goals: whole process at most 1.2x %s; memory at most +5 MB %s\n",
+                timeMet ? "met" : "NOT met", memoryMet ? "met" : "NOT met");
     return timeMet && memoryMet ? 0 : 2;
 }

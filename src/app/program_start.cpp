@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
 #include "core/page_room.h"
 #include "device/call_journal.h"
@@ -15,9 +13,7 @@
 std::unique_ptr<RunningProgram> startProgram(QApplication& app) {
     // The menu entry the window belongs to, and its icon in the title bar and the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("mfe-kodra"));
-    // Read as the PNG it is: a reader left to find the format out loads every image plugin first.
-    QImageReader icon(QStringLiteral(":/mfe-kodra.png"), "png");
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImageReader(&icon)));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mfe-kodra.png")));
     installToolkitTranslation(app);
     setJournalPath(defaultJournalPath());
     QStringList arguments = QCoreApplication::arguments();

@@ -43,13 +43,12 @@ void PaginaStatus::botaoEsquerdo(const QString& botao) {
 }
 
 std::optional<QString> PaginaStatus::codigoDoPrompt() {
-    EdtCodAtiv4->setText(m_codigo);
-    const QString codigo = trimCode(EdtCodAtiv4->text());
-    if (codigoCurto(codigo)) {
+    EdtCodAtiv4->setText(m_codigo);  // shown, never read back: the code is the one the prompt gave
+    if (codigoCurto(m_codigo)) {
         host().prompter().showMessage(msgNovoCodigoCurto());
         return std::nullopt;
     }
-    return codigo;
+    return m_codigo;
 }
 
 void PaginaStatus::mostra(Leiaute leiaute, const Resposta& resposta) {

@@ -71,10 +71,11 @@ TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     setCentralWidget(central);
-    // Both are made in the widget that holds them: moving a built column or stack there would take
-    // every widget in it through the change of parent again.
-    buildLeftColumn(central);
+    buildLeftColumn();
     row->addWidget(Panel1);
+    // The stack is made in the widget that holds it: moving a built stack there would take every
+    // page in it through the change of parent again. (The column is moved there: its group's
+    // caption takes its font in that move, and keeps it.)
     buildPages(central);
     row->addWidget(PageControl, 1);
 
@@ -103,8 +104,8 @@ QString TFAtivacao::programFolder() const {
     return m_pastas.files;
 }
 
-void TFAtivacao::buildLeftColumn(QWidget* central) {
-    Panel1 = new QWidget(central);
+void TFAtivacao::buildLeftColumn() {
+    Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 0px; }"));
     QFont captionFont = font();
@@ -210,6 +211,9 @@ OperationPage* TFAtivacao::ensurePage(int index) {
     if (room.isValid() && (need.width() > room.width() || need.height() > room.height())) {
         PageControl->setRoom(room.expandedTo(need));
         page_room::write(m_options.pageRoomPath, pageRoomKey(), PageControl->room());
+        // The window's own measure of its central part is renewed at once, not at the next pass of
+        // the event loop, so that the size asked for already counts the larger room.
+        centralWidget()->updateGeometry();
         if (!isMaximized() && !isFullScreen()) resize(size().expandedTo(sizeHint()));
     }
     return page;

@@ -117,7 +117,7 @@ private:
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);
     void CursorWait();
     void CursorDefault();
-    void buildLeftColumn(QWidget* central);
+    void buildLeftColumn();
     void buildPages(QWidget* central);
     // The page at an index from its row; null for an index no row names.
     OperationPage* createPage(int index);

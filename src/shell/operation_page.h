@@ -12,7 +12,8 @@ public:
     OperationPage(PageHost& host, const QString& objectName, const QString& titleObjectName,
                   const QString& title, QWidget* parent = nullptr);
 
-    // Runs once while the window is created, after the command line has been read.
+    // Runs once, after the command line has been read: while the window is created for a page built
+    // at start, right after it is built for a page built when it is first opened.
     virtual void aoCriarJanela() {}
     // A left-column button of this page was pressed (its object name). By default shows the page.
     virtual void botaoEsquerdo(const QString& botao);

@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
                              return GetEXEVersionData(file);
                          },
                          nullptr,
-                         tabelaDePaginas()};
+                         tabelaDePaginas(),
+                         {},
+                         folder.filePath(QStringLiteral("paginas.txt"))};
+    // As a user's program starts: an earlier start measured the pages, so this one builds each page
+    // when it is first opened.
+    { TFAtivacao measuring(options); }
     TFAtivacao window(options);
     if (!window.started()) return 1;
     showOnScreen(window);

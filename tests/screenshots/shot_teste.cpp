@@ -68,6 +68,7 @@ QByteArray venda(const QString& cnpj, const QString& cnpjSh, const QString& assi
 static RegisterShot testes{
     70, "testes", [](ShotContext& c) {
         TFAtivacao& w = c.window;
+        control<QPushButton>(w, "BtnTestefimafim")->click();
         PaginaTeste& p = *w.pagina<PaginaTeste>();
         const QString cnpj = valor(w, "CNPJContribuinte", QStringLiteral("11222333000181"));
         const QString cnpjSh = valor(w, "CNPJSH", QStringLiteral("16716114000172"));

@@ -20,10 +20,17 @@ int builtPages(const TFAtivacao& w) {
     return built;
 }
 
-QSize eagerWindowSize(const QStringList& arguments) {
-    WindowFixture fx;
+// A recording device behind the Integrador mode; with a name, the window keeps the pages' room in
+// that file of its folder.
+void prepare(WindowFixture& fx, const QString& keptRoom = {}) {
     fx.useRecordingDevice();
     fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+    if (!keptRoom.isEmpty()) fx.pageRoomPath = fx.path(keptRoom);
+}
+
+QSize eagerWindowSize(const QStringList& arguments) {
+    WindowFixture fx;
+    prepare(fx);
     return fx.start(arguments).size();
 }
 
@@ -42,9 +49,7 @@ private slots:
         QFETCH(QStringList, arguments);
         const QSize full = eagerWindowSize(arguments);
         WindowFixture fx;
-        fx.useRecordingDevice();
-        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
-        fx.pageRoomPath = fx.path(QStringLiteral("cache/mfe-kodra/paginas.txt"));
+        prepare(fx, QStringLiteral("cache/mfe-kodra/paginas.txt"));
 
         // The first start measures every page and keeps the measure.
         TFAtivacao& first = fx.start(arguments);
@@ -69,15 +74,14 @@ private slots:
         QCOMPARE(next.size(), full);
     }
 
-    // The tests page, built long after the start, is as the start would have left it: the
-    // administrator's sales controls, and the session number of the last device call.
+    // The tests page, built long after the start, is as the start would have left it: the session
+    // number of the last device call, and in an administrator's start the sales controls.
     void pageBuiltLaterIsAsAtStart() {
         WindowFixture fx;
-        RecordingDevice& device = fx.useRecordingDevice();
-        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
-        fx.pageRoomPath = fx.path(QStringLiteral("paginas.txt"));
-        fx.start({QStringLiteral("/ADMIN")});
-        TFAtivacao& w = fx.start({QStringLiteral("/ADMIN")});
+        prepare(fx, QStringLiteral("paginas.txt"));
+        RecordingDevice& device = *fx.device;
+        fx.start();
+        TFAtivacao& w = fx.start();
         w.show();
         QVERIFY(!w.pagina(PagTeste));
         device.answerWithSession("08000|SAT em opera\xC3\xA7\xC3\xA3o||");
@@ -85,11 +89,17 @@ private slots:
         QTRY_COMPARE(device.count(), 1);
         QTRY_VERIFY(control<QPushButton>(w, "BtnPrincipal")->isEnabled());
         const QString session = QStringLiteral("%1").arg(device.last().numeroSessao, 6, 10, QLatin1Char('0'));
-
         control<QPushButton>(w, "BtnTestefimafim")->click();
         QVERIFY(w.pagina(PagTeste));
         QCOMPARE(control<QLineEdit>(w, "Edit1")->text(), session);
-        QVERIFY(control<QPushButton>(w, "BitBtn10")->isVisibleTo(w.pagina(PagTeste)));
+        QVERIFY(!control<QPushButton>(w, "BitBtn10")->isVisibleTo(w.pagina(PagTeste)));
+
+        fx.start({QStringLiteral("/ADMIN")});  // measures the administrator's pages
+        TFAtivacao& late = fx.start({QStringLiteral("/ADMIN")});
+        QVERIFY(!late.pagina(PagTeste));
+        control<QPushButton>(late, "BtnTestefimafim")->click();
+        QCOMPARE(control<QLineEdit>(late, "Edit1")->text(), QStringLiteral("000000"));
+        QVERIFY(control<QPushButton>(late, "BitBtn10")->isVisibleTo(late.pagina(PagTeste)));
     }
 
     // A measure taken where the pages needed less room (other fonts, say) is mended when a page that
@@ -97,9 +107,7 @@ private slots:
     void smallerMeasureIsMendedWhenAPageNeedsMore() {
         const QSize full = eagerWindowSize({});
         WindowFixture fx;
-        fx.useRecordingDevice();
-        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
-        fx.pageRoomPath = fx.path(QStringLiteral("paginas.txt"));
+        prepare(fx, QStringLiteral("paginas.txt"));
         TFAtivacao& first = fx.start();
         const QSize room = control<QStackedWidget>(first, "PageControl")->sizeHint();
         QFile file(fx.pageRoomPath);
@@ -121,9 +129,7 @@ private slots:
     void unkeptMeasureMeasuresAgain() {
         const QSize full = eagerWindowSize({});
         WindowFixture fx;
-        fx.useRecordingDevice();
-        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
-        fx.pageRoomPath = fx.path(QStringLiteral("paginas.txt"));
+        prepare(fx, QStringLiteral("paginas.txt"));
         QVERIFY(QDir().mkpath(fx.pageRoomPath));
         for (int start = 0; start < 2; ++start) {
             TFAtivacao& w = fx.start();
