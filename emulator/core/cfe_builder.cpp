@@ -82,7 +82,7 @@ Node ideFor(const Emission& e, const std::string& key, const std::string& shCnpj
     ide.add("dEmi", e.timestamp.substr(0, 8));
     ide.add("hEmi", e.timestamp.substr(8, 6));
     ide.add("cDV", key.substr(43, 1));
-    ide.add("tpAmb", "2");
+    ide.add("tpAmb", std::to_string(e.state.environment));
     ide.add("CNPJ", shCnpj);
     ide.add("signAC", signAC);
     ide.add("assinaturaQRCODE", qr);

@@ -34,6 +34,21 @@ void applyFaultOverride(Fault& fault, int& delayMs) {
     }
 }
 
+bool leapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// AAAAMMDDhhmmss naming a real day and time.
+bool isDateTime(const std::string& value) {
+    if (value.size() != 14 || !text::allDigits(value)) return false;
+    const auto number = [&value](std::size_t at, std::size_t size) { return std::stoi(value.substr(at, size)); };
+    const int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    if (day > kDays[month - 1] + (month == 2 && leapYear(year) ? 1 : 0)) return false;
+    return number(8, 2) < 24 && number(10, 2) < 60 && number(12, 2) < 60;
+}
+
 std::string busyText(const FunctionInfo& info, std::int32_t session) {
     return detail::sessionField(session) + "|" + info.busyCode + "|" +
            (info.busyTextWithCccc ? "0000|" : "") + "SAT em processamento. Tente novamente.||";
@@ -194,31 +209,82 @@ void Emulator::factoryReset() {
     transaction.commit();
 }
 
-void Emulator::setFault(Fault fault, int delayMs) {
+void Emulator::change(const std::function<void(DeviceState&)>& edit) {
     Transaction transaction(*db_);
     DeviceState state = DeviceState::fromMap(db_->loadState());
-    state.fault = fault;
-    state.delayMs = delayMs < 0 ? 0 : delayMs;
+    edit(state);
     db_->saveState(state.toMap());
     transaction.commit();
+}
+
+void Emulator::setFault(Fault fault, int delayMs) {
+    change([&](DeviceState& state) {
+        state.fault = fault;
+        state.delayMs = delayMs < 0 ? 0 : delayMs;
+    });
 }
 
 bool Emulator::setEmergencyCode(const std::string& code) {
     if (!codeShapeOk(code)) return false;
-    Transaction transaction(*db_);
-    DeviceState state = DeviceState::fromMap(db_->loadState());
-    state.setEmergencyCode(code);
-    db_->saveState(state.toMap());
-    transaction.commit();
+    change([&](DeviceState& state) { state.setEmergencyCode(code); });
     return true;
 }
 
 void Emulator::setBlockState(int blockState) {
-    Transaction transaction(*db_);
-    DeviceState state = DeviceState::fromMap(db_->loadState());
-    state.blockState = blockState;
-    db_->saveState(state.toMap());
-    transaction.commit();
+    change([&](DeviceState& state) { state.blockState = blockState; });
+}
+
+void Emulator::setEnvironment(Environment environment) {
+    change([&](DeviceState& state) { state.environment = environment; });
+}
+
+bool Emulator::setPendingCfe(int count) {
+    if (count < 0) return false;
+    change([&](DeviceState& state) { state.pendingCfe = count; });
+    return true;
+}
+
+bool Emulator::setLastTransmission(const std::string& timestamp) {
+    if (!timestamp.empty() && !isDateTime(timestamp)) return false;
+    change([&](DeviceState& state) { state.lastCfeTime = timestamp; });
+    return true;
+}
+
+bool Emulator::setCertificateDates(const std::string& from, const std::string& to) {
+    if (from.empty() != to.empty()) return false;
+    if (!from.empty() && (!isDateTime(from + "000000") || !isDateTime(to + "000000") || from > to)) return false;
+    change([&](DeviceState& state) {
+        state.certificateFrom = from;
+        state.certificateTo = to;
+    });
+    return true;
+}
+
+Preparation Emulator::prepare(const std::string& activationCode) {
+    Preparation done;
+    std::random_device random;
+    const auto session = [&random] { return static_cast<std::int32_t>(random() % 999999 + 1); };
+    const auto code = [](const std::string& answer) {
+        const std::vector<std::string> fields = text::split(answer, '|');
+        return fields.size() > 1 ? fields[1] : std::string();
+    };
+    if (!state().activated) {
+        done.activation = call(Function::AtivarSAT, session(),
+                               {1, activationCode, std::string(kHomologationTaxpayer), kHomologationUf})
+                              .text;
+        if (code(done.activation) != "04000") return done;
+    }
+    if (const DeviceState s = state(); !s.associated) {
+        // The taxpayer must be the activation's, whichever it was.
+        done.association = call(Function::AssociarAssinatura, session(),
+                                {activationCode, kHomologationSoftwareHouse + s.taxpayerCnpj,
+                                 std::string(kHomologationSignature)})
+                               .text;
+        if (code(done.association) != "13000") return done;
+    }
+    const DeviceState s = state();
+    done.ready = s.activated && s.associated;
+    return done;
 }
 
 std::string Emulator::certificate() {

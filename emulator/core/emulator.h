@@ -35,6 +35,13 @@ struct Reply {
     bool malformed = false;  // fault mode: the answer must not be readable
 };
 
+// What prepare() did: the device's answers, empty for a step it did not need.
+struct Preparation {
+    std::string activation;
+    std::string association;
+    bool ready = false;  // activated and associated at the end
+};
+
 // MFE_EMULADOR_DB when set, otherwise device.sqlite in the per-user data folder.
 std::string defaultDatabasePath();
 
@@ -59,6 +66,20 @@ public:
     void setBlockState(int blockState);
     // Stored hashed; false (and nothing changed) when the code is not 8 to 32 characters.
     bool setEmergencyCode(const std::string& code);
+    void setEnvironment(Environment environment);
+    // CF-e waiting to be sent, as the MFE status gives them; false for a negative count.
+    bool setPendingCfe(int count);
+    // When a CF-e was last sent (AAAAMMDDhhmmss, a real date and time); empty: never.
+    bool setLastTransmission(const std::string& timestamp);
+    // The dates the status gives for the certificate (AAAAMMDD, from not after to); both empty: the
+    // certificate's own again.
+    bool setCertificateDates(const std::string& from, const std::string& to);
+
+    // Brings the device to "activated and associated" through its own commands: activation with
+    // the homologation taxpayer (SP) and the given code, association with the homologation
+    // application. A step already done is left as it is, so a second run changes nothing.
+    Preparation prepare(const std::string& activationCode);
+
     std::vector<std::string> logLines();
     // The device's certificate in PEM, which verifies what it signs; made now when it has none yet.
     std::string certificate();  // "AAAAMMDDhhmmss|SAT|info|text"
@@ -67,6 +88,8 @@ public:
     void setClock(std::function<std::time_t()> clock);
 
 private:
+    // Changes the stored state in one transaction.
+    void change(const std::function<void(DeviceState&)>& edit);
     // Hashes the codes of a file written in the clear and gives a new file its emergency code.
     void settleStoredCodes();
 

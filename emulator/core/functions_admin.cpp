@@ -101,13 +101,15 @@ std::string associarAssinatura(Context& c) {
         return reply6(c, "13004", "0000", "Erro de validacao do conteudo");
     if (cnpjValue.substr(14) != s.taxpayerCnpj)
         return reply6(c, "13007", "0000", "CNPJ do contribuinte difere daquele da parametrizacao de uso");
-    if (signature.size() != kSignatureLength || !isBase64Text(signature))
+    const bool homologation = isHomologationPair(s, cnpjValue.substr(0, 14), signature);
+    if (!homologation && (signature.size() != kSignatureLength || !isBase64Text(signature)))
         return reply6(c, "13003", "0000", "Assinatura fora do padrao informado");
     s.associated = true;
     s.softwareHouseCnpj = cnpjValue.substr(0, 14);
     s.signature = signature;
     s.lastContact = c.timestamp();
-    c.log("Aplicativo comercial associado: software house " + s.softwareHouseCnpj);
+    c.log("Aplicativo comercial associado: software house " + s.softwareHouseCnpj +
+          (homologation ? " (assinatura de homologação)" : ""));
     return reply6(c, "13000", "0000", "Assinatura do AC registrada");
 }
 

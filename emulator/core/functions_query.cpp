@@ -31,10 +31,18 @@ std::string orZeros(const std::string& date, std::size_t digits) {
     return date.empty() ? std::string(digits, '0') : date;
 }
 
+// The certificate's dates, or those set from outside in their place.
+crypto::Validity certificateDates(Context& c) {
+    crypto::Validity validity = crypto::certificateValidity(c.identity().certificate);
+    if (!c.state.certificateFrom.empty()) validity.from = c.state.certificateFrom;
+    if (!c.state.certificateTo.empty()) validity.to = c.state.certificateTo;
+    return validity;
+}
+
 // Fields 5 to 27, shared by both layouts.
 // A device out of the factory already has its certificate, so the dates are there before activation.
 std::vector<std::string> commonStatus(Context& c) {
-    const crypto::Validity validity = crypto::certificateValidity(c.identity().certificate);
+    const crypto::Validity validity = certificateDates(c);
     const DeviceState& s = c.state;
     const network::Lan lan = network::currentLan(s);
     return {s.serialNumber,
@@ -110,7 +118,7 @@ std::string statusMfe(Context& c) {
     const bool modem = !apn.empty();
     const std::string digits = s.serialNumber.size() >= 9 ? s.serialNumber : std::string(9, '0');
 
-    fields.push_back("2");                      // 28 ambiente: testes
+    fields.push_back(std::to_string(s.environment));  // 28 ambiente
     fields.push_back(text::zeroPad(s.cUF, 2));  // 29 UF (IBGE)
     fields.push_back("3");                      // 30 bateria externa: alto
     fields.push_back("1");                      // 31 alimentação: fonte externa
@@ -140,7 +148,7 @@ std::string statusMfe(Context& c) {
     fields.push_back("7");                                         // 54 satélites
     fields.push_back(modem ? "18" : "0");                          // 55 sinal celular
     fields.push_back("0");                                         // 56 redes Wi-Fi
-    fields.push_back("0");                                         // 57 cupons pendentes
+    fields.push_back(std::to_string(s.pendingCfe));                // 57 cupons pendentes
     // The closing separator lets readers that take a field at the separator after it see field 57.
     return reply5(c, "10000", "Resposta com Sucesso") + join(fields) + "|";
 }
@@ -197,7 +205,7 @@ std::string extrairLogs(Context& c) {
     int savedConfigs = 0;
     for (const std::string& config : s.network)
         if (!config.empty()) ++savedConfigs;
-    const crypto::Validity validity = crypto::certificateValidity(c.identity().certificate);
+    const crypto::Validity validity = certificateDates(c);
     const std::string certificate = "válido de " + validity.from + " a " + validity.to;
     const std::vector<std::string> diagnosis = {
         "Diagnóstico: início",
@@ -212,7 +220,7 @@ std::string extrairLogs(Context& c) {
             (lan.dns2.empty() ? std::string() : " / " + lan.dns2),
         "Configurações de rede gravadas: " + std::to_string(savedConfigs) + " de 4",
         "Última comunicação com a SEFAZ: " + (s.lastContact.empty() ? std::string("nenhuma") : s.lastContact),
-        "CF-e emitidos: " + std::to_string(s.lastCfeNumber) + "; pendentes de envio: 0",
+        "CF-e emitidos: " + std::to_string(s.lastCfeNumber) + "; pendentes de envio: " + std::to_string(s.pendingCfe),
         "Sistema de arquivos: verificado, sem erros",
         "Módulo criptográfico: verificado, sem erros",
         "Diagnóstico: fim",

@@ -62,6 +62,11 @@ std::string enviarDadosVenda(Context& c) {
             break;
     }
     if (!s.associated) return reply6(c, "06003", "0000", "SAT nao vinculado ao AC");
+    // An association made with the homologation signature ends with the test environment.
+    if (s.signature == kHomologationSignature && !isHomologationPair(s, s.softwareHouseCnpj, s.signature)) {
+        c.log("Venda rejeitada: assinatura de homologação fora do ambiente de testes", true);
+        return reply6(c, "06004", "0000", "Vinculacao do AC nao confere");
+    }
     if (data.size() > kMaxSaleBytes)
         return reply6(c, "06005", "0000", "Tamanho do CF-e-SAT superior a 1.500KB");
 

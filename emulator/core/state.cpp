@@ -152,6 +152,7 @@ DeviceState DeviceState::fromMap(const std::map<std::string, std::string>& m) {
     s.softwareHouseCnpj = get(m, "cnpj_software_house");
     s.signature = get(m, "assinatura_ac");
     s.blockState = static_cast<int>(getInt(m, "bloqueio"));
+    s.environment = getInt(m, "ambiente", kTests) == kProduction ? kProduction : kTests;
     s.serialNumber = get(m, "numero_serie", kDefaultSerialNumber);
     for (int i = 0; i < 4; ++i) s.network[i] = get(m, ("rede" + std::to_string(i + 1)).c_str());
     s.lastCfeNumber = static_cast<int>(getInt(m, "ultimo_ncfe"));
@@ -159,6 +160,7 @@ DeviceState DeviceState::fromMap(const std::map<std::string, std::string>& m) {
     s.lastKey = get(m, "ultima_chave");
     s.lastCfeTime = get(m, "dh_ultimo_cfe");
     s.lastContact = get(m, "dh_ultima_comunicacao");
+    s.pendingCfe = static_cast<int>(getInt(m, "cfe_pendentes"));
     s.lastSaleKey = get(m, "venda_chave");
     s.lastSaleXml = get(m, "venda_xml");
     s.lastSaleTotal = get(m, "venda_total");
@@ -167,6 +169,8 @@ DeviceState DeviceState::fromMap(const std::map<std::string, std::string>& m) {
     s.lastFiscalSession = static_cast<std::int32_t>(getInt(m, "ultima_sessao_fiscal"));
     s.deviceKey = get(m, "chave_privada");
     s.deviceCertificate = get(m, "certificado");
+    s.certificateFrom = get(m, "cert_emissao");
+    s.certificateTo = get(m, "cert_vencimento");
     Fault f = Fault::None;
     faultFromName(get(m, "falha", "nenhuma"), f);
     s.fault = f;
@@ -189,6 +193,7 @@ std::map<std::string, std::string> DeviceState::toMap() const {
     m["cnpj_software_house"] = softwareHouseCnpj;
     m["assinatura_ac"] = signature;
     m["bloqueio"] = std::to_string(blockState);
+    m["ambiente"] = std::to_string(environment);
     m["numero_serie"] = serialNumber;
     for (int i = 0; i < 4; ++i) m["rede" + std::to_string(i + 1)] = network[i];
     m["ultimo_ncfe"] = std::to_string(lastCfeNumber);
@@ -196,6 +201,7 @@ std::map<std::string, std::string> DeviceState::toMap() const {
     m["ultima_chave"] = lastKey;
     m["dh_ultimo_cfe"] = lastCfeTime;
     m["dh_ultima_comunicacao"] = lastContact;
+    m["cfe_pendentes"] = std::to_string(pendingCfe);
     m["venda_chave"] = lastSaleKey;
     m["venda_xml"] = lastSaleXml;
     m["venda_total"] = lastSaleTotal;
@@ -204,9 +210,17 @@ std::map<std::string, std::string> DeviceState::toMap() const {
     m["ultima_sessao_fiscal"] = std::to_string(lastFiscalSession);
     m["chave_privada"] = deviceKey;
     m["certificado"] = deviceCertificate;
+    m["cert_emissao"] = certificateFrom;
+    m["cert_vencimento"] = certificateTo;
     m["falha"] = faultName(fault);
     m["atraso_ms"] = std::to_string(delayMs);
     return m;
+}
+
+bool isHomologationPair(const DeviceState& state, const std::string& softwareHouseCnpj,
+                        const std::string& signature) {
+    return state.environment == kTests && softwareHouseCnpj == kHomologationSoftwareHouse &&
+           signature == kHomologationSignature;
 }
 
 const char* faultName(Fault fault) {

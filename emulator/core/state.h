@@ -25,6 +25,18 @@ enum BlockState {
 
 enum class Fault { None, Busy, Silent, Truncated, Malformed };
 
+// The tax authority's environment the device works in, as the MFE status and tpAmb give it.
+enum Environment { kProduction = 1, kTests = 2 };
+
+// The commercial application the tax authority's public developer documents give for
+// homologation: its literal signature, and the software house it goes with. A device in the
+// test environment takes it in place of a real 344-character signature.
+inline constexpr const char* kHomologationSignature = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT";
+inline constexpr const char* kHomologationSoftwareHouse = "16716114000172";
+// The taxpayer those documents pair with it (São Paulo).
+inline constexpr const char* kHomologationTaxpayer = "61099008000141";
+inline constexpr int kHomologationUf = 35;
+
 // Activation and emergency codes alike: 8 to 32 characters.
 bool codeShapeOk(const std::string& code);
 
@@ -51,6 +63,7 @@ struct DeviceState {
     std::string signature;
 
     int blockState = kUnblocked;
+    int environment = kTests;
     std::string serialNumber = kDefaultSerialNumber;
 
     // Network: the configurations of the last ConfigurarInterfaceDeRede(MFE), up to four.
@@ -59,8 +72,9 @@ struct DeviceState {
     int lastCfeNumber = 0;
     std::string firstKey;     // first CF-e in memory (44 digits)
     std::string lastKey;      // last CF-e issued (44 digits)
-    std::string lastCfeTime;  // AAAAMMDDhhmmss
+    std::string lastCfeTime;  // AAAAMMDDhhmmss of the last transmission of a CF-e; empty: never
     std::string lastContact;  // AAAAMMDDhhmmss of the last call that reached the tax authority
+    int pendingCfe = 0;       // CF-e waiting to be sent, as set from outside (the device sends at once)
 
     // The last sale, the only one that can be cancelled.
     std::string lastSaleKey;  // 44 digits, empty when there is none or it was cancelled
@@ -75,6 +89,9 @@ struct DeviceState {
     // ComunicarCertificadoICPBRASIL installed, once there is one.
     std::string deviceKey;
     std::string deviceCertificate;
+    // Dates the status gives for the certificate in place of its own (AAAAMMDD); empty: its own.
+    std::string certificateFrom;
+    std::string certificateTo;
 
     Fault fault = Fault::None;
     int delayMs = 0;
@@ -96,6 +113,10 @@ struct DeviceState {
     static bool needsRewrite(const std::map<std::string, std::string>& values);
     static bool holdsClearCodes(const std::map<std::string, std::string>& values);
 };
+
+// True for the homologation application's pair in the test environment.
+bool isHomologationPair(const DeviceState& state, const std::string& softwareHouseCnpj,
+                        const std::string& signature);
 
 const char* faultName(Fault fault);
 bool faultFromName(const std::string& name, Fault& fault);

@@ -1,5 +1,5 @@
-// mfe-emulador: shows the emulated MFE, returns it to factory state, sets its emergency code and
-// switches fault modes.
+// mfe-emulador: shows the emulated MFE, returns it to factory state, prepares it for a first use,
+// sets its emergency code and the values its status reports, and switches fault modes.
 
 #include <cstdlib>
 #include <exception>
@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "crypto.h"
 #include "emulator.h"
 #include "network.h"
 #include "state.h"
+#include "text_utils.h"
 
 namespace {
+
+constexpr const char* kDefaultActivationCode = "12345678";
 
 void usage(std::ostream& out) {
     out << "Uso: mfe-emulador [--db arquivo] <comando>\n"
@@ -24,7 +28,17 @@ void usage(std::ostream& out) {
            "  atraso <ms>          espera antes de cada resposta (0 desliga)\n"
            "  bloqueio <0-4>       estado de bloqueio: 0 desbloqueado, 1 SEFAZ, 2 contribuinte,\n"
            "                       3 autônomo, 4 para desativação\n"
+           "  preparar [código]    ativa e associa o MFE emulado para o primeiro uso (código de\n"
+           "                       ativação padrão \""
+        << kDefaultActivationCode
+        << "\"); o que já estiver feito fica como está\n"
            "  emergencia <código>  troca o código de emergência (de 8 a 32 caracteres)\n"
+           "  pendentes <n>        CF-e pendentes de envio que o status mostra\n"
+           "  transmissao <data>   horário da última transmissão (AAAAMMDDhhmmss, ou nunca)\n"
+           "  validade <emissão> <vencimento>\n"
+           "                       datas do certificado que os status mostram (AAAAMMDD), ou\n"
+           "                       validade original para as do próprio certificado\n"
+           "  ambiente <nome>      testes ou producao\n"
            "  log                  mostra o log do equipamento\n"
            "  certificado          mostra o certificado (PEM) que confere as assinaturas do MFE\n"
            "  ajuda                mostra esta ajuda\n"
@@ -77,10 +91,75 @@ void showState(mfe_emu::Emulator& emulator) {
         if (!s.network[i].empty())
             std::cout << "Rede " << i + 1 << " ................ "
                       << mfe_emu::network::withoutSecrets(s.network[i]) << "\n";
+    std::cout << "Ambiente .............. "
+              << (s.environment == mfe_emu::kProduction ? "produção (1)" : "testes (2)") << "\n"
+              << "Última transmissão .... " << (s.lastCfeTime.empty() ? "nunca" : s.lastCfeTime) << "\n"
+              << "CF-e pendentes ........ " << s.pendingCfe << "\n";
+    if (!s.certificateFrom.empty())
+        std::cout << "Certificado ........... de " << s.certificateFrom << " a " << s.certificateTo
+                  << " (datas definidas aqui; o certificado tem as suas)\n";
+    else if (!s.deviceCertificate.empty()) {
+        const mfe_emu::crypto::Validity validity = mfe_emu::crypto::certificateValidity(s.deviceCertificate);
+        std::cout << "Certificado ........... de " << validity.from << " a " << validity.to << "\n";
+    }
     std::cout << "Modo de falha ......... " << mfe_emu::faultName(s.fault) << ", atraso " << s.delayMs
               << " ms\n";
     if (const char* overridden = std::getenv("MFE_EMULADOR_FALHA"); overridden && *overridden)  // NOLINT
         std::cout << "  (MFE_EMULADOR_FALHA=" << overridden << " sobrepõe o modo gravado)\n";
+}
+
+// The device's answer as "code message"; the association's carries a CCCC field between them.
+std::string answerText(const std::string& answer) {
+    const std::vector<std::string> f = mfe_emu::text::split(answer, '|');
+    if (f.size() < 3) return "sem resposta legível";
+    const std::string& message = f[2] == "0000" && f.size() > 3 ? f[3] : f[2];
+    return f[1] + " " + message;
+}
+
+int prepare(mfe_emu::Emulator& emulator, const std::string& code) {
+    if (!mfe_emu::codeShapeOk(code)) {
+        std::cerr << "Código de ativação inválido: use de 8 a 32 caracteres\n";
+        return 2;
+    }
+    const bool defaultCode = code == kDefaultActivationCode;
+    const mfe_emu::Preparation done = emulator.prepare(code);
+    const mfe_emu::DeviceState s = emulator.state();
+    std::cout << "MFE emulado: " << emulator.databasePath() << "\n";
+    if (done.activation.empty()) {
+        std::cout << "Ativação: já ativado (CNPJ " << s.taxpayerCnpj << ", UF " << mfe_emu::text::ufAbbreviation(s.cUF) << "); nada feito\n";
+    } else {
+        std::cout << "Ativação: " << answerText(done.activation) << " (CNPJ " << mfe_emu::kHomologationTaxpayer
+                  << ", UF " << mfe_emu::text::ufAbbreviation(mfe_emu::kHomologationUf) << ", código de ativação "
+                  << (defaultCode ? std::string("\"") + code + "\"" : std::string("informado")) << ")\n";
+    }
+    if (!done.activation.empty() && !s.activated) {
+        std::cerr << "Não foi possível ativar o MFE emulado.\n";
+        return 1;
+    }
+    if (done.association.empty()) {
+        std::cout << "Associação: já associado (software house " << s.softwareHouseCnpj
+                  << (s.signature == mfe_emu::kHomologationSignature ? ", assinatura de homologação" : "")
+                  << "); nada feito\n";
+    } else {
+        std::cout << "Associação: " << answerText(done.association) << " (software house "
+                  << mfe_emu::kHomologationSoftwareHouse << ", contribuinte " << s.taxpayerCnpj
+                  << ", signAC \"" << mfe_emu::kHomologationSignature << "\")\n";
+    }
+    if (!done.ready) {
+        if (s.activated && !s.associated && done.association.find("|13001|") != std::string::npos)
+            std::cerr << "O MFE emulado já estava ativado com outro código: informe-o "
+                         "(mfe-emulador preparar <código>) ou volte ao estado de fábrica (mfe-emulador fabrica).\n";
+        else
+            std::cerr << "Não foi possível associar o MFE emulado.\n";
+        return 1;
+    }
+    std::cout << "Pronto: ativado e associado.\n";
+    if (s.blockState != mfe_emu::kUnblocked)
+        std::cout << "Atenção: o MFE emulado está bloqueado (mfe-emulador bloqueio 0 desbloqueia).\n";
+    if (s.fault != mfe_emu::Fault::None)
+        std::cout << "Atenção: modo de falha " << mfe_emu::faultName(s.fault)
+                  << " ligado (mfe-emulador falha nenhuma desliga).\n";
+    return 0;
 }
 
 bool parseInt(const std::string& text, int& value) {
@@ -149,6 +228,35 @@ int main(int argc, char* argv[]) {
                 return 2;
             }
             std::cout << "Código de emergência trocado.\n";
+        } else if (command == "preparar" && args.size() <= 2) {
+            return prepare(emulator, args.size() == 2 ? args[1] : std::string(kDefaultActivationCode));
+        } else if (command == "pendentes" && args.size() == 2) {
+            int count = 0;
+            if (!parseInt(args[1], count) || !emulator.setPendingCfe(count)) {
+                std::cerr << "Quantidade inválida: " << args[1] << " (um número inteiro, 0 ou mais)\n";
+                return 2;
+            }
+            std::cout << "CF-e pendentes de envio: " << count << "\n";
+        } else if (command == "transmissao" && args.size() == 2) {
+            const std::string when = args[1] == "nunca" ? std::string() : args[1];
+            if (!emulator.setLastTransmission(when)) {
+                std::cerr << "Data e hora inválidas: " << args[1] << " (AAAAMMDDhhmmss, ou nunca)\n";
+                return 2;
+            }
+            std::cout << "Última transmissão: " << (when.empty() ? "nunca" : when) << "\n";
+        } else if (command == "validade" && args.size() == 2 && args[1] == "original") {
+            emulator.setCertificateDates({}, {});
+            std::cout << "Datas do certificado: as do próprio certificado\n";
+        } else if (command == "validade" && args.size() == 3) {
+            if (!emulator.setCertificateDates(args[1], args[2])) {
+                std::cerr << "Datas inválidas: " << args[1] << " " << args[2]
+                          << " (AAAAMMDD de emissão e de vencimento, a emissão antes)\n";
+                return 2;
+            }
+            std::cout << "Datas do certificado: de " << args[1] << " a " << args[2] << "\n";
+        } else if (command == "ambiente" && args.size() == 2 && (args[1] == "testes" || args[1] == "producao")) {
+            emulator.setEnvironment(args[1] == "testes" ? mfe_emu::kTests : mfe_emu::kProduction);
+            std::cout << "Ambiente: " << args[1] << "\n";
         } else if (command == "certificado") {
             std::cout << emulator.certificate();
         } else if (command == "log") {

@@ -59,6 +59,76 @@ inline std::string cancellationXml(const std::string& chCanc, const std::string&
            "</infCFe></CFeCanc>";
 }
 
+// A sale written by another party as the tax authority's public developer documents show it for
+// homologation: their software house, signAC and taxpayer, laid out on lines with indentation.
+inline std::string homologationSale() {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<CFe>
+  <infCFe versaoDadosEnt="0.07">
+    <ide>
+      <CNPJ>16716114000172</CNPJ>
+      <signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC>
+      <numeroCaixa>001</numeroCaixa>
+    </ide>
+    <emit>
+      <CNPJ>61099008000141</CNPJ>
+      <IE>111111111111</IE>
+      <IM>123123</IM>
+      <cRegTribISSQN>3</cRegTribISSQN>
+      <indRatISSQN>N</indRatISSQN>
+    </emit>
+    <dest/>
+    <det nItem="1">
+      <prod>
+        <cProd>0020</cProd>
+        <cEAN>0012345678905</cEAN>
+        <xProd>Trib ICMS Integral Aliquota 10.00% - PIS e COFINS cod 01 aliq 1.65% e 7.60%</xProd>
+        <NCM>47061000</NCM>
+        <CFOP>5001</CFOP>
+        <uCom>kg</uCom>
+        <qCom>1.0000</qCom>
+        <vUnCom>5.75</vUnCom>
+        <indRegra>A</indRegra>
+      </prod>
+      <imposto>
+        <ICMS>
+          <ICMS00>
+            <Orig>0</Orig>
+            <CST>00</CST>
+            <pICMS>10.00</pICMS>
+          </ICMS00>
+        </ICMS>
+        <PIS>
+          <PISAliq>
+            <CST>01</CST>
+            <vBC>5.75</vBC>
+            <pPIS>0.0165</pPIS>
+          </PISAliq>
+        </PIS>
+        <COFINS>
+          <COFINSAliq>
+            <CST>01</CST>
+            <vBC>5.75</vBC>
+            <pCOFINS>0.0760</pCOFINS>
+          </COFINSAliq>
+        </COFINS>
+      </imposto>
+    </det>
+    <total/>
+    <pgto>
+      <MP>
+        <cMP>01</cMP>
+        <vMP>10.00</vMP>
+      </MP>
+    </pgto>
+    <infAdic>
+      <infCpl>Venda de homologacao</infCpl>
+    </infAdic>
+  </infCFe>
+</CFe>
+)";
+}
+
 inline std::string dhcpConfig() {
     return "<?xml version=\"1.0\" "
            "encoding=\"utf-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"

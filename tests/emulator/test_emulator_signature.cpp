@@ -135,6 +135,76 @@ private slots:
         QVERIFY(!run(QStringLiteral("openssl"), verify));
     }
 
+    // The homologation application of the public developer documents: its literal signAC goes
+    // with its software house, in the test environment only; other signatures keep their shape.
+    void homologationSignature_data() {
+        QTest::addColumn<int>("environment");
+        QTest::addColumn<QString>("softwareHouse");
+        QTest::addColumn<QString>("signature");
+        QTest::addColumn<QString>("association");
+        QTest::addColumn<QString>("sale");
+        const QString literal = QString::fromLatin1(mfe_emu::kHomologationSignature);
+        const QString sh = QString::fromStdString(kShCnpj);
+        const QString longSignature = QString::fromStdString(kSignature);
+        QTest::newRow("testes, par de homologação")
+            << int(mfe_emu::kTests) << sh << literal << QStringLiteral("13000") << QStringLiteral("06000");
+        QTest::newRow("testes, outra software house")
+            << int(mfe_emu::kTests) << QString::fromStdString(kOtherCnpj) << literal << QStringLiteral("13003")
+            << QStringLiteral("06003");
+        QTest::newRow("testes, outra grafia") << int(mfe_emu::kTests) << sh << literal.toLower()
+                                              << QStringLiteral("13003") << QStringLiteral("06003");
+        QTest::newRow("testes, texto a mais") << int(mfe_emu::kTests) << sh << literal + u'.'
+                                              << QStringLiteral("13003") << QStringLiteral("06003");
+        QTest::newRow("produção, par de homologação")
+            << int(mfe_emu::kProduction) << sh << literal << QStringLiteral("13003") << QStringLiteral("06003");
+        QTest::newRow("produção, assinatura de 344 caracteres")
+            << int(mfe_emu::kProduction) << sh << longSignature << QStringLiteral("13000")
+            << QStringLiteral("06000");
+    }
+    void homologationSignature() {
+        QFETCH(int, environment);
+        QFETCH(QString, softwareHouse);
+        QFETCH(QString, signature);
+        QFETCH(QString, association);
+        QFETCH(QString, sale);
+        Device d;
+        d.emulator->setEnvironment(static_cast<mfe_emu::Environment>(environment));
+        const std::string taxpayer = mfe_emu::kHomologationTaxpayer;
+        QCOMPARE(d.call(F::AtivarSAT, {1, kCode, taxpayer, mfe_emu::kHomologationUf}).at(1), QStringLiteral("04000"));
+        QCOMPARE(d.call(F::AssociarAssinatura, {kCode, softwareHouse.toStdString() + taxpayer, signature.toStdString()})
+                     .value(1),
+                 association);
+
+        std::string document = homologationSale();
+        const std::string literal = mfe_emu::kHomologationSignature;
+        document.replace(document.find(literal), literal.size(), signature.toStdString());
+        document.replace(document.find(kShCnpj), kShCnpj.size(), softwareHouse.toStdString());
+        const QStringList f = d.call(F::EnviarDadosVenda, {kCode, document});
+        QCOMPARE(f.value(1), sale);
+        if (sale != u"06000") return;
+        const QByteArray xml = decode(f.value(6));
+        QVERIFY(xml.contains("<signAC>" + signature.toUtf8() + "</signAC>"));
+        QVERIFY(xml.contains("<tpAmb>" + QByteArray::number(environment) + "</tpAmb>"));
+        Files files;
+        QVERIFY(xmlsecVerifies(files, xml, d.emulator->certificate()));
+    }
+
+    // A device associated with the homologation signature in tests sells no more once it is
+    // put in production.
+    void homologationAssociationEndsWithTheTestEnvironment() {
+        Device d;
+        const std::string taxpayer = mfe_emu::kHomologationTaxpayer;
+        d.call(F::AtivarSAT, {1, kCode, taxpayer, mfe_emu::kHomologationUf});
+        QCOMPARE(d.call(F::AssociarAssinatura,
+                        {kCode, kShCnpj + taxpayer, std::string(mfe_emu::kHomologationSignature)})
+                     .value(1),
+                 QStringLiteral("13000"));
+        d.emulator->setEnvironment(mfe_emu::kProduction);
+        QCOMPARE(d.call(F::EnviarDadosVenda, {kCode, homologationSale()}).value(1), QStringLiteral("06004"));
+        d.emulator->setEnvironment(mfe_emu::kTests);
+        QCOMPARE(d.call(F::EnviarDadosVenda, {kCode, homologationSale()}).value(1), QStringLiteral("06000"));
+    }
+
     // The request of an ICP-Brasil activation (2) and of a renewal (3) is a signed PKCS#10
     // request; the device takes a certificate issued for it and nothing else.
     void certificateRequestAndCertificate_data() {
