@@ -41,7 +41,9 @@ bool leapYear(int year) {
 // AAAAMMDDhhmmss naming a real day and time.
 bool isDateTime(const std::string& value) {
     if (value.size() != 14 || !text::allDigits(value)) return false;
-    const auto number = [&value](std::size_t at, std::size_t size) { return std::stoi(value.substr(at, size)); };
+    const auto number = [&value](std::size_t at, std::size_t size) {
+        return std::stoi(value.substr(at, size));
+    };
     const int year = number(0, 4), month = number(4, 2), day = number(6, 2);
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1 || month < 1 || month > 12 || day < 1) return false;
@@ -252,7 +254,8 @@ bool Emulator::setLastTransmission(const std::string& timestamp) {
 
 bool Emulator::setCertificateDates(const std::string& from, const std::string& to) {
     if (from.empty() != to.empty()) return false;
-    if (!from.empty() && (!isDateTime(from + "000000") || !isDateTime(to + "000000") || from > to)) return false;
+    if (!from.empty() && (!isDateTime(from + "000000") || !isDateTime(to + "000000") || from > to))
+        return false;
     change([&](DeviceState& state) {
         state.certificateFrom = from;
         state.certificateTo = to;

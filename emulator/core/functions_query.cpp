@@ -119,11 +119,11 @@ std::string statusMfe(Context& c) {
     const std::string digits = s.serialNumber.size() >= 9 ? s.serialNumber : std::string(9, '0');
 
     fields.push_back(std::to_string(s.environment));  // 28 ambiente
-    fields.push_back(text::zeroPad(s.cUF, 2));  // 29 UF (IBGE)
-    fields.push_back("3");                      // 30 bateria externa: alto
-    fields.push_back("1");                      // 31 alimentação: fonte externa
-    fields.push_back(channel);                  // 32 canal em uso
-    for (int i = 0; i < 4; ++i) {               // 33-36 configurações
+    fields.push_back(text::zeroPad(s.cUF, 2));        // 29 UF (IBGE)
+    fields.push_back("3");                            // 30 bateria externa: alto
+    fields.push_back("1");                            // 31 alimentação: fonte externa
+    fields.push_back(channel);                        // 32 canal em uso
+    for (int i = 0; i < 4; ++i) {                     // 33-36 configurações
         std::string config = s.network[i];
         if (i == 0 && config.empty()) config = network::factoryConfig();
         fields.push_back(config.empty() ? "NA" : network::escaped(config));
@@ -220,7 +220,8 @@ std::string extrairLogs(Context& c) {
             (lan.dns2.empty() ? std::string() : " / " + lan.dns2),
         "Configurações de rede gravadas: " + std::to_string(savedConfigs) + " de 4",
         "Última comunicação com a SEFAZ: " + (s.lastContact.empty() ? std::string("nenhuma") : s.lastContact),
-        "CF-e emitidos: " + std::to_string(s.lastCfeNumber) + "; pendentes de envio: " + std::to_string(s.pendingCfe),
+        "CF-e emitidos: " + std::to_string(s.lastCfeNumber) +
+            "; pendentes de envio: " + std::to_string(s.pendingCfe),
         "Sistema de arquivos: verificado, sem erros",
         "Módulo criptográfico: verificado, sem erros",
         "Diagnóstico: fim",

@@ -80,7 +80,10 @@ void showState(mfe_emu::Emulator& emulator) {
         factoryCode && *factoryCode && !mfe_emu::codeShapeOk(factoryCode))
         std::cout << "  (" << mfe_emu::kEmergencyCodeVariable << " ignorada: use de 8 a 32 caracteres)\n";
     std::cout << "Associado ao AC ....... " << yesNo(s.associated);
-    if (s.associated) std::cout << " (software house " << s.softwareHouseCnpj << ")";
+    if (s.associated)
+        std::cout << " (software house " << s.softwareHouseCnpj
+                  << (s.signature == mfe_emu::kHomologationSignature ? ", assinatura de homologação" : "")
+                  << ")";
     std::cout << "\n"
               << "Bloqueio .............. " << s.blockState << " "
               << (s.blockState >= 0 && s.blockState <= 4 ? kBlock[s.blockState] : "?") << "\n"
@@ -97,7 +100,7 @@ void showState(mfe_emu::Emulator& emulator) {
               << "CF-e pendentes ........ " << s.pendingCfe << "\n";
     if (!s.certificateFrom.empty())
         std::cout << "Certificado ........... de " << s.certificateFrom << " a " << s.certificateTo
-                  << " (datas definidas aqui; o certificado tem as suas)\n";
+                  << " (definidas com mfe-emulador validade)\n";
     else if (!s.deviceCertificate.empty()) {
         const mfe_emu::crypto::Validity validity = mfe_emu::crypto::certificateValidity(s.deviceCertificate);
         std::cout << "Certificado ........... de " << validity.from << " a " << validity.to << "\n";
@@ -126,10 +129,12 @@ int prepare(mfe_emu::Emulator& emulator, const std::string& code) {
     const mfe_emu::DeviceState s = emulator.state();
     std::cout << "MFE emulado: " << emulator.databasePath() << "\n";
     if (done.activation.empty()) {
-        std::cout << "Ativação: já ativado (CNPJ " << s.taxpayerCnpj << ", UF " << mfe_emu::text::ufAbbreviation(s.cUF) << "); nada feito\n";
+        std::cout << "Ativação: já ativado (CNPJ " << s.taxpayerCnpj << ", UF "
+                  << mfe_emu::text::ufAbbreviation(s.cUF) << "); nada feito\n";
     } else {
-        std::cout << "Ativação: " << answerText(done.activation) << " (CNPJ " << mfe_emu::kHomologationTaxpayer
-                  << ", UF " << mfe_emu::text::ufAbbreviation(mfe_emu::kHomologationUf) << ", código de ativação "
+        std::cout << "Ativação: " << answerText(done.activation) << " (CNPJ "
+                  << mfe_emu::kHomologationTaxpayer << ", UF "
+                  << mfe_emu::text::ufAbbreviation(mfe_emu::kHomologationUf) << ", código de ativação "
                   << (defaultCode ? std::string("\"") + code + "\"" : std::string("informado")) << ")\n";
     }
     if (!done.activation.empty() && !s.activated) {
@@ -147,8 +152,9 @@ int prepare(mfe_emu::Emulator& emulator, const std::string& code) {
     }
     if (!done.ready) {
         if (s.activated && !s.associated && done.association.find("|13001|") != std::string::npos)
-            std::cerr << "O MFE emulado já estava ativado com outro código: informe-o "
-                         "(mfe-emulador preparar <código>) ou volte ao estado de fábrica (mfe-emulador fabrica).\n";
+            std::cerr
+                << "O MFE emulado já estava ativado com outro código: informe-o "
+                   "(mfe-emulador preparar <código>) ou volte ao estado de fábrica (mfe-emulador fabrica).\n";
         else
             std::cerr << "Não foi possível associar o MFE emulado.\n";
         return 1;
@@ -254,7 +260,8 @@ int main(int argc, char* argv[]) {
                 return 2;
             }
             std::cout << "Datas do certificado: de " << args[1] << " a " << args[2] << "\n";
-        } else if (command == "ambiente" && args.size() == 2 && (args[1] == "testes" || args[1] == "producao")) {
+        } else if (command == "ambiente" && args.size() == 2 &&
+                   (args[1] == "testes" || args[1] == "producao")) {
             emulator.setEnvironment(args[1] == "testes" ? mfe_emu::kTests : mfe_emu::kProduction);
             std::cout << "Ambiente: " << args[1] << "\n";
         } else if (command == "certificado") {

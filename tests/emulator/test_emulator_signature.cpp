@@ -149,14 +149,14 @@ private slots:
         QTest::newRow("testes, par de homologação")
             << int(mfe_emu::kTests) << sh << literal << QStringLiteral("13000") << QStringLiteral("06000");
         QTest::newRow("testes, outra software house")
-            << int(mfe_emu::kTests) << QString::fromStdString(kOtherCnpj) << literal << QStringLiteral("13003")
-            << QStringLiteral("06003");
+            << int(mfe_emu::kTests) << QString::fromStdString(kOtherCnpj) << literal
+            << QStringLiteral("13003") << QStringLiteral("06003");
         QTest::newRow("testes, outra grafia") << int(mfe_emu::kTests) << sh << literal.toLower()
                                               << QStringLiteral("13003") << QStringLiteral("06003");
         QTest::newRow("testes, texto a mais") << int(mfe_emu::kTests) << sh << literal + u'.'
                                               << QStringLiteral("13003") << QStringLiteral("06003");
-        QTest::newRow("produção, par de homologação")
-            << int(mfe_emu::kProduction) << sh << literal << QStringLiteral("13003") << QStringLiteral("06003");
+        QTest::newRow("produção, par de homologação") << int(mfe_emu::kProduction) << sh << literal
+                                                      << QStringLiteral("13003") << QStringLiteral("06003");
         QTest::newRow("produção, assinatura de 344 caracteres")
             << int(mfe_emu::kProduction) << sh << longSignature << QStringLiteral("13000")
             << QStringLiteral("06000");
@@ -170,8 +170,10 @@ private slots:
         Device d;
         d.emulator->setEnvironment(static_cast<mfe_emu::Environment>(environment));
         const std::string taxpayer = mfe_emu::kHomologationTaxpayer;
-        QCOMPARE(d.call(F::AtivarSAT, {1, kCode, taxpayer, mfe_emu::kHomologationUf}).at(1), QStringLiteral("04000"));
-        QCOMPARE(d.call(F::AssociarAssinatura, {kCode, softwareHouse.toStdString() + taxpayer, signature.toStdString()})
+        QCOMPARE(d.call(F::AtivarSAT, {1, kCode, taxpayer, mfe_emu::kHomologationUf}).at(1),
+                 QStringLiteral("04000"));
+        QCOMPARE(d.call(F::AssociarAssinatura,
+                        {kCode, softwareHouse.toStdString() + taxpayer, signature.toStdString()})
                      .value(1),
                  association);
 
