@@ -31,7 +31,8 @@ void usage(std::ostream& out) {
            "  preparar [código]    ativa e associa o MFE emulado para o primeiro uso (código de\n"
            "                       ativação padrão \""
         << kDefaultActivationCode
-        << "\"); o que já estiver feito fica como está\n"
+        << "\"); o que já estiver feito\n"
+           "                       fica como está\n"
            "  emergencia <código>  troca o código de emergência (de 8 a 32 caracteres)\n"
            "  pendentes <n>        CF-e pendentes de envio que o status mostra\n"
            "  transmissao <data>   horário da última transmissão (AAAAMMDDhhmmss, ou nunca)\n"
