@@ -275,7 +275,7 @@ Preparation Emulator::prepare(const std::string& activationCode) {
         done.activation = call(Function::AtivarSAT, session(),
                                {1, activationCode, std::string(kHomologationTaxpayer), kHomologationUf})
                               .text;
-        if (code(done.activation) != "04000") return done;
+        if (code(*done.activation) != "04000") return done;
     }
     if (const DeviceState s = state(); !s.associated) {
         // The taxpayer must be the activation's, whichever it was.
@@ -283,7 +283,7 @@ Preparation Emulator::prepare(const std::string& activationCode) {
                                 {activationCode, kHomologationSoftwareHouse + s.taxpayerCnpj,
                                  std::string(kHomologationSignature)})
                                .text;
-        if (code(done.association) != "13000") return done;
+        if (code(*done.association) != "13000") return done;
     }
     const DeviceState s = state();
     done.ready = s.activated && s.associated;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,10 +36,10 @@ struct Reply {
     bool malformed = false;  // fault mode: the answer must not be readable
 };
 
-// What prepare() did: the device's answers, empty for a step it did not need.
+// What prepare() did: the device's answers, none for a step it did not need.
 struct Preparation {
-    std::string activation;
-    std::string association;
+    std::optional<std::string> activation;
+    std::optional<std::string> association;
     bool ready = false;  // activated and associated at the end
 };
 

@@ -129,30 +129,31 @@ int prepare(mfe_emu::Emulator& emulator, const std::string& code) {
     const mfe_emu::Preparation done = emulator.prepare(code);
     const mfe_emu::DeviceState s = emulator.state();
     std::cout << "MFE emulado: " << emulator.databasePath() << "\n";
-    if (done.activation.empty()) {
+    if (!done.activation) {
         std::cout << "Ativação: já ativado (CNPJ " << s.taxpayerCnpj << ", UF "
                   << mfe_emu::text::ufAbbreviation(s.cUF) << "); nada feito\n";
     } else {
-        std::cout << "Ativação: " << answerText(done.activation) << " (CNPJ "
+        std::cout << "Ativação: " << answerText(*done.activation) << " (CNPJ "
                   << mfe_emu::kHomologationTaxpayer << ", UF "
                   << mfe_emu::text::ufAbbreviation(mfe_emu::kHomologationUf) << ", código de ativação "
                   << (defaultCode ? std::string("\"") + code + "\"" : std::string("informado")) << ")\n";
     }
-    if (!done.activation.empty() && !s.activated) {
+    if (done.activation && !s.activated) {
         std::cerr << "Não foi possível ativar o MFE emulado.\n";
         return 1;
     }
-    if (done.association.empty()) {
+    if (!done.association) {
         std::cout << "Associação: já associado (software house " << s.softwareHouseCnpj
                   << (s.signature == mfe_emu::kHomologationSignature ? ", assinatura de homologação" : "")
                   << "); nada feito\n";
     } else {
-        std::cout << "Associação: " << answerText(done.association) << " (software house "
+        std::cout << "Associação: " << answerText(*done.association) << " (software house "
                   << mfe_emu::kHomologationSoftwareHouse << ", contribuinte " << s.taxpayerCnpj
                   << ", signAC \"" << mfe_emu::kHomologationSignature << "\")\n";
     }
     if (!done.ready) {
-        if (s.activated && !s.associated && done.association.find("|13001|") != std::string::npos)
+        if (s.activated && !s.associated && done.association &&
+            done.association->find("|13001|") != std::string::npos)
             std::cerr
                 << "O MFE emulado já estava ativado com outro código: informe-o "
                    "(mfe-emulador preparar <código>) ou volte ao estado de fábrica (mfe-emulador fabrica).\n";

@@ -188,6 +188,8 @@ private slots:
                                                       << QStringLiteral("Associação: já associado");
         QTest::newRow("ocupado") << QStringLiteral("ocupado") << preparar << 1 << false
                                  << QStringLiteral("04098 SAT em processamento");
+        QTest::newRow("mudo") << QStringLiteral("mudo") << preparar << 1 << false
+                              << QStringLiteral("Ativação: sem resposta legível");
         QTest::newRow("código curto")
             << QStringLiteral("fabrica") << QStringList{QStringLiteral("preparar"), QStringLiteral("curto")}
             << 2 << false << QStringLiteral("Código de ativação inválido");
@@ -209,6 +211,7 @@ private slots:
             if (start == u"associado")
                 device.call(F::AssociarAssinatura, 2, {kCode, kShCnpj + kCnpj, kSignature});
             if (start == u"ocupado") device.setFault(mfe_emu::Fault::Busy, 0);
+            if (start == u"mudo") device.setFault(mfe_emu::Fault::Silent, 0);
         }
         const auto before = snapshot(path);
         const Run run = tool(db, args);
