@@ -22,10 +22,10 @@ int executaLog(Contexto& c) {
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.extra.insert(QStringLiteral("linhas"), QJsonArray::fromStringList(linhas));
     int status = saida::paraResposta(*r);
-    if (output_file::isStandardOutput(arquivo) && lido.linhas) {
-        // "-o -": standard output gets exactly the file's bytes; what is said about the call goes
-        // to the error output, so that the two never mix.
-        escreveBytes(*c.ambiente.saida, bytesDoMemo(linhas));
+    if (output_file::isStandardOutput(arquivo)) {
+        // "-o -": standard output gets exactly the file's bytes (nothing without lines); what is
+        // said about the call goes to the error output, so that the two never mix.
+        if (lido.linhas) escreveBytes(*c.ambiente.saida, bytesDoMemo(linhas));
         escreveRelato(c, relato, *c.ambiente.erros);
         return status;
     }
@@ -34,7 +34,8 @@ int executaLog(Contexto& c) {
         QString motivo;
         const output_file::Result gravado = gravaMemo(arquivo, linhas, &motivo);
         if (gravado == output_file::Result::Written) {
-            *c.ambiente.erros << QStringLiteral("Arquivo ") << arquivo << QStringLiteral(" salvo com sucesso\n");
+            *c.ambiente.erros << QStringLiteral("Arquivo ") << arquivo
+                              << QStringLiteral(" salvo com sucesso\n");
         } else {
             *c.ambiente.erros << extracao_log::msgErroAoSalvar(arquivo) << '\n';
             if (!motivo.isEmpty()) *c.ambiente.erros << motivo << '\n';

@@ -1,7 +1,7 @@
 #include "cli/relato.h"
 
-#include <QJsonArray>
 #include <QFileDevice>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include "cli/comandos.h"

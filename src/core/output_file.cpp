@@ -10,7 +10,8 @@ Result write(const QString& path, const QByteArray& bytes, atomic_file::Access a
         case platform::OutputResult::Written:
             return Result::Written;
         case platform::OutputResult::Folder:
-            if (reason) *reason = QStringLiteral("O nome indica uma pasta, não um arquivo; nada foi gravado.");
+            if (reason)
+                *reason = QStringLiteral("O nome indica uma pasta, não um arquivo; nada foi gravado.");
             return Result::Refused;
         case platform::OutputResult::NotRegular:
             if (reason)

@@ -23,8 +23,7 @@ enum class OutputResult {
 // The file is written in place, as a shell's redirection writes it: the space is reserved first
 // where the system can (a full disk then fails before the old content is touched), then the bytes
 // are written, the file cut to their length and flushed to the disk.
-OutputResult writeRegularFile(const QString& path, const QByteArray& bytes, bool ownerOnly,
-                              QString* error);
+OutputResult writeRegularFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error);
 
 // Keeps standard input, output and error from being closed at start: each closed one is opened on
 // the null device, so no file the program opens later takes its number (and gets the output

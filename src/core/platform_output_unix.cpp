@@ -60,8 +60,7 @@ bool reserve(int fd, qint64 length, int* reason) {
 
 }  // namespace
 
-OutputResult writeRegularFile(const QString& path, const QByteArray& bytes, bool ownerOnly,
-                              QString* error) {
+OutputResult writeRegularFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error) {
     const QByteArray name = QFile::encodeName(path);
     // Looked at first, through links, so that a device is never even opened (opening some has
     // effects). Nothing there (or a link to nothing) is created below.

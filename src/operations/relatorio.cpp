@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #include "core/ansi_codec.h"
-#include "core/platform.h"
 #include "core/log_listing.h"
+#include "core/platform.h"
 #include "core/status_listing.h"
 #include "device/call_journal.h"
 #include "operations/consulta_mfe.h"

@@ -38,7 +38,8 @@ class TestCliEmulado : public QObject {
     }
 
     // redirecao: a shell's redirection of the program's standard output (">&-", ">/dev/full").
-    Execucao executa(const QStringList& argumentos, const QString& falha = {}, const QString& redirecao = {}) {
+    Execucao executa(const QStringList& argumentos, const QString& falha = {},
+                     const QString& redirecao = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MFE_EMULADOR_DB"), m_dir.filePath(QStringLiteral("device.sqlite")));
         env.insert(QStringLiteral("MFE_CODIGO_ATIVACAO"), QStringLiteral("12345678"));
@@ -51,10 +52,10 @@ class TestCliEmulado : public QObject {
         if (redirecao.isEmpty())
             p.start(QStringLiteral(CLI_PROGRAM), argumentos);
         else
-            p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
-                                                           QStringLiteral("exec \"$0\" \"$@\" ") + redirecao,
-                                                           QStringLiteral(CLI_PROGRAM)} +
-                                                   argumentos);
+            p.start(QStringLiteral("/bin/sh"),
+                    QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirecao,
+                                QStringLiteral(CLI_PROGRAM)} +
+                        argumentos);
         p.closeWriteChannel();
         Execucao e;
         if (!p.waitForFinished(120000)) return e;
@@ -138,9 +139,11 @@ private slots:
         QTest::addColumn<QStringList>("argumentos");
         for (const char* redirecao : {">&-", ">/dev/full"}) {
             QTest::addRow("consultar %s", redirecao) << redirecao << QStringList{"consultar"};
-            QTest::addRow("consultar --json %s", redirecao) << redirecao << QStringList{"consultar", "--json"};
+            QTest::addRow("consultar --json %s", redirecao)
+                << redirecao << QStringList{"consultar", "--json"};
             QTest::addRow("status --mfe %s", redirecao) << redirecao << QStringList{"status", "--mfe"};
-            QTest::addRow("log -o - %s", redirecao) << redirecao << QStringList{"log", "--superlog", "-o", "-"};
+            QTest::addRow("log -o - %s", redirecao)
+                << redirecao << QStringList{"log", "--superlog", "-o", "-"};
         }
     }
     void saidaPerdida() {

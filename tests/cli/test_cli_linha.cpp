@@ -340,7 +340,8 @@ private slots:
         if (argumentos.contains(QStringLiteral("-o")) && argumentos.last() != QLatin1String("-"))
             argumentos.last() = fx.pasta.filePath(argumentos.last());
         QCOMPARE(fx.run(argumentos), 74);
-        QVERIFY2(fx.erros.contains(QStringLiteral("Erro ao escrever na saída padrão: ")), qPrintable(fx.erros));
+        QVERIFY2(fx.erros.contains(QStringLiteral("Erro ao escrever na saída padrão: ")),
+                 qPrintable(fx.erros));
     }
 
     void sessaoComDocumento() {

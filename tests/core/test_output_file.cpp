@@ -43,8 +43,9 @@ private slots:
             QCOMPARE(readAll(writtenFile(kind, path)), QByteArray("novo"));
             const bool link = writtenFile(kind, path) != path;
             QCOMPARE(QFileInfo(path).isSymLink(), link);  // the link is kept, not replaced
-            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-                     link ? 2 : 1);
+            QCOMPARE(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                link ? 2 : 1);
         } else {
             QCOMPARE(result, output_file::Result::Refused);
             QVERIFY2(reason.contains(QStringLiteral("nada foi gravado")), qPrintable(reason));
@@ -76,8 +77,9 @@ private slots:
     void failureSaysWhy() {
         QTemporaryDir dir;
         QString reason;
-        QCOMPARE(output_file::write(dir.filePath(QStringLiteral("sem-pasta/x.txt")), "x", Access::Shared, &reason),
-                 output_file::Result::Failed);
+        QCOMPARE(
+            output_file::write(dir.filePath(QStringLiteral("sem-pasta/x.txt")), "x", Access::Shared, &reason),
+            output_file::Result::Failed);
         QVERIFY(!reason.isEmpty());
     }
 };

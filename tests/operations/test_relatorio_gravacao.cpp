@@ -33,7 +33,8 @@ private slots:
         QTemporaryDir pasta;
         QStringList nomes;
         for (const char* marca : {"primeiro", "segundo", "terceiro"}) {
-            const auto path = relatorio::grava(umRelatorio(QString::fromLatin1(marca)), pasta.path(), kQuando);
+            const auto path =
+                relatorio::grava(umRelatorio(QString::fromLatin1(marca)), pasta.path(), kQuando);
             QVERIFY(path);
             QCOMPARE(readAll(*path), umRelatorio(QString::fromLatin1(marca)).html.toUtf8());
             QVERIFY(!openToOthers(*path));
@@ -42,7 +43,8 @@ private slots:
         QCOMPARE(nomes, (QStringList{"Relatorio_MFE_900004019_20261213_100000.html",
                                      "Relatorio_MFE_900004019_20261213_100000_2.html",
                                      "Relatorio_MFE_900004019_20261213_100000_3.html"}));
-        QCOMPARE(readAll(pasta.filePath(nomes.first())), umRelatorio(QStringLiteral("primeiro")).html.toUtf8());
+        QCOMPARE(readAll(pasta.filePath(nomes.first())),
+                 umRelatorio(QStringLiteral("primeiro")).html.toUtf8());
     }
 
     // Anything under the report's name (a FIFO, a device, a link...) is passed over, untouched.
@@ -66,7 +68,8 @@ private slots:
         const auto antes = folderState(pasta.path());
         const auto path = relatorio::grava(umRelatorio(QStringLiteral("novo")), pasta.path(), kQuando);
         QVERIFY(path);
-        QCOMPARE(QFileInfo(*path).fileName(), relatorio::nomeDoArquivo(QStringLiteral("900004019"), kQuando, 2));
+        QCOMPARE(QFileInfo(*path).fileName(),
+                 relatorio::nomeDoArquivo(QStringLiteral("900004019"), kQuando, 2));
         QCOMPARE(readAll(*path), umRelatorio(QStringLiteral("novo")).html.toUtf8());
         auto depois = folderState(pasta.path());
         depois.remove(QFileInfo(*path).fileName());

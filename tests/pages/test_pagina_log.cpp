@@ -255,7 +255,8 @@ private slots:
         const QStringList mensagens = j.fx.prompter.messages();
         QCOMPARE(mensagens.size(), 1);
         if (isWritableTarget(kind)) {
-            QCOMPARE(mensagens.first(), QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso"));
+            QCOMPARE(mensagens.first(),
+                     QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso"));
             QFile escrito(writtenFile(kind, path));
             QVERIFY(escrito.open(QIODevice::ReadOnly));
             QCOMPARE(escrito.readAll(), QByteArray("linha\r\n"));

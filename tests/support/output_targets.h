@@ -36,8 +36,8 @@ Q_DECLARE_METATYPE(OutputTarget)
 // Whether a writer must write there (the regular file, made when missing, a link followed to it)
 // rather than refuse and leave everything as it was.
 inline bool isWritableTarget(OutputTarget kind) {
-    return kind == OutputTarget::Regular || kind == OutputTarget::Missing || kind == OutputTarget::LinkToRegular ||
-           kind == OutputTarget::LinkToNothing;
+    return kind == OutputTarget::Regular || kind == OutputTarget::Missing ||
+           kind == OutputTarget::LinkToRegular || kind == OutputTarget::LinkToNothing;
 }
 
 // The file a write under `path` must land in: the link's target for a link.
@@ -84,17 +84,21 @@ inline QString makeOutputTarget(OutputTarget kind, const QString& path) {
         case OutputTarget::LinkToDevice: {
             const QByteArray device = kind == OutputTarget::CharDevice ? name : QFile::encodeName(alvo);
             if (::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-                return QStringLiteral("mknod needs root: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            if (kind == OutputTarget::LinkToDevice && !QFile::link(alvo, path)) return QStringLiteral("no link");
+                return QStringLiteral("mknod needs root: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            if (kind == OutputTarget::LinkToDevice && !QFile::link(alvo, path))
+                return QStringLiteral("no link");
             return {};
         }
         case OutputTarget::Socket: {
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
-            if (size_t(name.size()) >= sizeof address.sun_path) return QStringLiteral("path too long for a socket");
+            if (size_t(name.size()) >= sizeof address.sun_path)
+                return QStringLiteral("path too long for a socket");
             std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            const bool bound =
+                fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
             if (fd >= 0) ::close(fd);  // the socket's file stays
             return bound ? QString() : QStringLiteral("no Unix socket");
         }
