@@ -336,7 +336,10 @@ private slots:
         CliFixture fx;
         fx.terminal = kCodigo;
         fx.saidaEm = &cheio;
-        for (int i = 0; i < 4; ++i) fx.device->answerWithSession("08000|MFE em operação||");
+        if (argumentos.first() == QLatin1String("log"))
+            respondeA(fx, QStringLiteral("log"));  // lines to write
+        else
+            for (int i = 0; i < 4; ++i) fx.device->answerWithSession("08000|MFE em operação||");
         if (argumentos.contains(QStringLiteral("-o")) && argumentos.last() != QLatin1String("-"))
             argumentos.last() = fx.pasta.filePath(argumentos.last());
         QCOMPARE(fx.run(argumentos), 74);
