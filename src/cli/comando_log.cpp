@@ -6,14 +6,8 @@
 #include "cli/comandos_dispositivo.h"
 #include "cli/relato.h"
 #include "core/memo_file.h"
+#include "core/output_file.h"
 #include "operations/extracao_log.h"
-
-namespace {
-
-// A file that cannot be written, after the device answered (sysexits' EX_IOERR).
-constexpr int kErroAoGravar = 74;
-
-}  // namespace
 
 int executaLog(Contexto& c) {
     const auto modo = c.parser.isSet(QStringLiteral("superlog")) ? extracao_log::Modo::SuperLog
@@ -28,14 +22,24 @@ int executaLog(Contexto& c) {
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.extra.insert(QStringLiteral("linhas"), QJsonArray::fromStringList(linhas));
     int status = saida::paraResposta(*r);
+    if (output_file::isStandardOutput(arquivo)) {
+        // "-o -": standard output gets exactly the file's bytes (nothing without lines); what is
+        // said about the call goes to the error output, so that the two never mix.
+        if (lido.linhas) escreveBytes(*c.ambiente.saida, bytesDoMemo(linhas));
+        escreveRelato(c, relato, *c.ambiente.erros);
+        return status;
+    }
     if (!arquivo.isEmpty() && lido.linhas) {
         // Saved as the log page saves its memo; the lines then go to the file only.
-        if (gravaMemo(arquivo, linhas)) {
+        QString motivo;
+        const output_file::Result gravado = gravaMemo(arquivo, linhas, &motivo);
+        if (gravado == output_file::Result::Written) {
             *c.ambiente.erros << QStringLiteral("Arquivo ") << arquivo
                               << QStringLiteral(" salvo com sucesso\n");
         } else {
-            *c.ambiente.erros << QStringLiteral("Erro ao tentar salvar o arquivo: ") << arquivo << '\n';
-            status = kErroAoGravar;
+            *c.ambiente.erros << extracao_log::msgErroAoSalvar(arquivo) << '\n';
+            if (!motivo.isEmpty()) *c.ambiente.erros << motivo << '\n';
+            status = saida::kErroAoGravar;
         }
         c.ambiente.erros->flush();
     } else {

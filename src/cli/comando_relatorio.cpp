@@ -7,20 +7,15 @@
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
+#include "cli/relato.h"
 #include "core/atomic_file.h"
+#include "core/output_file.h"
 #include "core/platform.h"
 #include "core/profile_file.h"
 #include "core/program_folders.h"
 #include "device/call_journal.h"
 #include "device/device_access.h"
 #include "operations/relatorio.h"
-
-namespace {
-
-// A report that cannot be written (sysexits' EX_IOERR).
-constexpr int kErroAoGravar = 74;
-
-}  // namespace
 
 int executaRelatorio(Contexto& c) {
     const auto codigo = c.codigo();
@@ -46,29 +41,42 @@ int executaRelatorio(Contexto& c) {
     const relatorio::Relatorio r =
         relatorio::gera(a, *codigo, [&c](const DeviceRequest& pedido) { return chama(c, pedido); });
 
-    // Saved owner-only: under its own name in the reports' folder, or in the file -o names.
+    // Saved owner-only: under a name of its own in the reports' folder, in the file -o names (a
+    // regular file only), or, with "-o -", on standard output, the summary then going to the error
+    // output.
     const QString escolhido = c.parser.value(QStringLiteral("saida"));
+    const bool naSaida = output_file::isStandardOutput(escolhido);
     QString erro;
     std::optional<QString> caminho;
-    if (escolhido.isEmpty())
+    if (naSaida) {
+        escreveBytes(*c.ambiente.saida, r.html.toUtf8());
+        caminho = escolhido;
+    } else if (escolhido.isEmpty()) {
         caminho = relatorio::grava(r, relatorio::pastaPadrao(), a.agora, &erro);
-    else if (atomic_file::write(escolhido, r.html.toUtf8(), atomic_file::Access::OwnerOnly, &erro))
-        caminho = QFileInfo(escolhido).absoluteFilePath();
+    } else {
+        QString motivo;
+        if (output_file::write(escolhido, r.html.toUtf8(), atomic_file::Access::OwnerOnly, &motivo) ==
+            output_file::Result::Written)
+            caminho = QFileInfo(escolhido).absoluteFilePath();
+        else
+            erro = QStringLiteral("%1: %2").arg(escolhido, motivo);
+    }
     if (!caminho) {
         *c.ambiente.erros << QStringLiteral("Erro ao gravar o relatório: ") << erro << '\n';
         c.ambiente.erros->flush();
-        return kErroAoGravar;
+        return saida::kErroAoGravar;
     }
+    QTextStream& out = naSaida ? *c.ambiente.erros : *c.ambiente.saida;
     if (c.json) {
         QJsonObject o;
         o.insert(QStringLiteral("arquivo"), *caminho);
         o.insert(QStringLiteral("estado"), verificacao::nome(r.veredito.estado));
         o.insert(QStringLiteral("numeroSerie"), r.numeroSerie);
-        *c.ambiente.saida << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << '\n';
+        out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << '\n';
     } else {
-        *c.ambiente.saida << QStringLiteral("Relatório gravado em ") << *caminho << '\n'
-                          << verificacao::resumo(r.veredito) << '\n';
+        if (!naSaida) out << QStringLiteral("Relatório gravado em ") << *caminho << '\n';
+        out << verificacao::resumo(r.veredito) << '\n';
     }
-    c.ambiente.saida->flush();
+    out.flush();
     return saida::kSucesso;
 }

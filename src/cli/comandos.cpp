@@ -26,9 +26,11 @@ QList<Comando> montaTabela() {
          QStringLiteral("[--superlog] [-o ARQUIVO]"),
          QStringLiteral("O log do MFE, inteiro ou só o último bloco SuperLog."),
          {QCommandLineOption(QStringLiteral("superlog"), QStringLiteral("Só o último bloco SuperLog.")),
-          QCommandLineOption({QStringLiteral("o"), QStringLiteral("saida")},
-                             QStringLiteral("Grava as linhas em ARQUIVO, como a página de log grava."),
-                             QStringLiteral("ARQUIVO"))},
+          QCommandLineOption(
+              {QStringLiteral("o"), QStringLiteral("saida")},
+              QStringLiteral("Grava as linhas em ARQUIVO, como a página de log grava (-: na saída "
+                             "padrão)."),
+              QStringLiteral("ARQUIVO"))},
          0,
          true,
          executaLog},
@@ -63,9 +65,11 @@ QList<Comando> montaTabela() {
          QStringLiteral(
              "Relatório de diagnóstico em HTML: consulta, status nos dois leiautes, log e estado do "
              "programa, sem segredos."),
-         {QCommandLineOption({QStringLiteral("o"), QStringLiteral("saida")},
-                             QStringLiteral("Grava o relatório em ARQUIVO (padrão: a pasta de relatórios)."),
-                             QStringLiteral("ARQUIVO"))},
+         {QCommandLineOption(
+             {QStringLiteral("o"), QStringLiteral("saida")},
+             QStringLiteral("Grava o relatório em ARQUIVO (padrão: a pasta de relatórios; -: na "
+                            "saída padrão)."),
+             QStringLiteral("ARQUIVO"))},
          0,
          true,
          executaRelatorio},

@@ -4,6 +4,7 @@
 #include "cli/comandos.h"
 #include "cli/fonte_codigo.h"
 #include "cli/opcoes.h"
+#include "cli/relato.h"
 #include "core/profile_file.h"
 #include "core/program_folders.h"
 #include "operations/access_messages.h"
@@ -35,7 +36,9 @@ Acesso abreAcessoDaChamada(const QCommandLineParser& parser, const Ambiente& amb
 
 }  // namespace
 
-int executaCli(const QStringList& argumentos, Ambiente& ambiente) {
+namespace {
+
+int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
     QCommandLineParser parser;
     const LeituraDaLinha leitura = leLinha(parser, argumentos);
     if (!leitura.erro.isEmpty()) {
@@ -61,4 +64,18 @@ int executaCli(const QStringList& argumentos, Ambiente& ambiente) {
         return lido.codigo;
     };
     return comando.executa(c);
+}
+
+}  // namespace
+
+int executaCli(const QStringList& argumentos, Ambiente& ambiente) {
+    const int status = executaLinha(argumentos, ambiente);
+    // Output lost on its way (standard output closed, a full disk) fails the run, whatever the
+    // command's own status: a script must not take a lost answer for a good one.
+    if (const auto falha = falhaDaSaida(*ambiente.saida)) {
+        *ambiente.erros << QStringLiteral("Erro ao escrever na saída padrão: ") << *falha << '\n';
+        ambiente.erros->flush();
+        return saida::kErroAoGravar;
+    }
+    return status;
 }

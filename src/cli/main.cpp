@@ -7,15 +7,20 @@
 #include "cli/ambiente.h"
 #include "cli/executa.h"
 #include "core/platform.h"
+#include "core/platform_output.h"
 #include "device/call_journal.h"
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed standard output must not lend its number to one.
+    const bool saidaFechada = platform::guardStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mfe-kodra-cli"));
     QCoreApplication::setApplicationVersion(buildVersion());
     // Every device call of the command line goes into the same journal as the window's.
     setJournalPath(defaultJournalPath());
     QTextStream saida(stdout);
+    // Nothing written to a closed output arrives: the run ends with the write failure's status.
+    if (saidaFechada) saida.setStatus(QTextStream::WriteFailed);
     QTextStream erros(stderr);
     Ambiente ambiente;
     ambiente.pastaDoPrograma = QCoreApplication::applicationDirPath();

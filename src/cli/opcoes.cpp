@@ -1,5 +1,7 @@
 #include "cli/opcoes.h"
 
+#include <QSet>
+
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "core/platform.h"
@@ -85,7 +87,8 @@ QString textoDeAjuda(QCommandLineParser&) {
     t += QStringLiteral(
         "\nCódigo de ativação (nunca na linha de comando): --codigo-arquivo, a variável\n"
         "MFE_CODIGO_ATIVACAO ou, sem elas, digitado no terminal sem eco.\n\n"
-        "Saída: 0 sucesso do MFE; 1 recusado pelo MFE; 2 sem resposta ou MFE ocupado; 64 uso errado.\n"
+        "Saída: 0 sucesso do MFE; 1 recusado pelo MFE; 2 sem resposta ou MFE ocupado; 64 uso errado;\n"
+        "74 erro ao gravar (o arquivo de -o, o relatório ou a saída padrão).\n"
         "verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n");
     return t;
 }
@@ -95,7 +98,14 @@ LeituraDaLinha leLinha(QCommandLineParser& parser, const QStringList& argumentos
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(comuns());
-    for (const Comando& c : tabelaDeComandos()) parser.addOptions(c.opcoes);
+    // An option several commands share (-o) is added once; a second time the parser warns.
+    QSet<QString> nomes;
+    for (const Comando& c : tabelaDeComandos())
+        for (const QCommandLineOption& o : c.opcoes)
+            if (!nomes.contains(o.names().constFirst())) {
+                nomes.unite(QSet<QString>(o.names().cbegin(), o.names().cend()));
+                parser.addOption(o);
+            }
 
     // --integrador=PASTA: the folder is optional, which the parser has no form for.
     QStringList lista;

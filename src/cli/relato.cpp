@@ -1,5 +1,6 @@
 #include "cli/relato.h"
 
+#include <QFileDevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -26,7 +27,10 @@ QString mensagemDaResposta(const Relato& r, const QString& msgFalhaComunicacao) 
 }  // namespace
 
 void escreveRelato(Contexto& c, const Relato& r) {
-    QTextStream& out = *c.ambiente.saida;
+    escreveRelato(c, r, *c.ambiente.saida);
+}
+
+void escreveRelato(Contexto& c, const Relato& r, QTextStream& out) {
     if (c.json) {
         QJsonObject o;
         o.insert(QStringLiteral("sessao"), r.resposta.numSessao().toInt());
@@ -50,4 +54,25 @@ void escreveRelato(Contexto& c, const Relato& r) {
         out << mensagemDaResposta(r, c.acesso.msgFalhaComunicacao) << '\n';
     }
     out.flush();
+}
+
+void escreveBytes(QTextStream& out, const QByteArray& bytes) {
+    out.flush();
+    QIODevice* device = out.device();
+    if (!device) {
+        out << QString::fromUtf8(bytes);
+        return;
+    }
+    if (out.status() != QTextStream::Ok) return;
+    auto* file = qobject_cast<QFileDevice*>(device);
+    if (device->write(bytes) != bytes.size() || (file && !file->flush()))
+        out.setStatus(QTextStream::WriteFailed);
+}
+
+std::optional<QString> falhaDaSaida(QTextStream& out) {
+    out.flush();
+    if (out.status() == QTextStream::Ok) return std::nullopt;
+    const auto* file = qobject_cast<const QFileDevice*>(out.device());
+    if (file && file->error() != QFileDevice::NoError) return file->errorString();
+    return QStringLiteral("a saída está fechada ou não aceita mais dados.");
 }

@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 #include <QStringList>
+#include <QTextStream>
+#include <optional>
 
 #include "core/resposta.h"
 
@@ -20,6 +22,15 @@ struct Relato {
 // number of the call), codigo (the five-digit code, null without one), mensagem (the program's
 // messages, or the device's own text), campos (every field, in order) and the extra keys.
 void escreveRelato(Contexto& c, const Relato& relato);
+// The same on another stream (the error output, when standard output carries a file's bytes).
+void escreveRelato(Contexto& c, const Relato& relato, QTextStream& destino);
 
 // A message as a terminal shows it: the device texts' "\n\r" line breaks become plain ones.
 QString comoTexto(const QString& mensagem);
+
+// Writes bytes to the stream's device as they are (a file's content for "-o -"); a stream on a
+// string (no device) takes them as UTF-8 text. A failed write marks the stream as failed.
+void escreveBytes(QTextStream& out, const QByteArray& bytes);
+
+// Flushes the stream: nothing when all that was written reached its device, otherwise why not.
+std::optional<QString> falhaDaSaida(QTextStream& out);

@@ -1,7 +1,6 @@
 #include "core/memo_file.h"
 
 #include "core/ansi_codec.h"
-#include "core/atomic_file.h"
 
 QByteArray bytesDoMemo(const QStringList& linhas) {
     QString texto;
@@ -11,6 +10,6 @@ QByteArray bytesDoMemo(const QStringList& linhas) {
     return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
 }
 
-bool gravaMemo(const QString& path, const QStringList& linhas) {
-    return atomic_file::write(path, bytesDoMemo(linhas));
+output_file::Result gravaMemo(const QString& path, const QStringList& linhas, QString* motivo) {
+    return output_file::write(path, bytesDoMemo(linhas), atomic_file::Access::Shared, motivo);
 }

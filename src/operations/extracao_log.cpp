@@ -36,6 +36,10 @@ Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunica
     return d;
 }
 
+QString msgErroAoSalvar(const QString& path) {
+    return QStringLiteral("Erro ao tentar salvar o arquivo: ") + path;
+}
+
 std::optional<Recusa<CampoGravacao>> validaGravacao(const QString& path) {
     if (!path.isEmpty()) return std::nullopt;
     return Recusa<CampoGravacao>{QStringLiteral("O nome do arquivo não foi especificado"),
@@ -44,10 +48,19 @@ std::optional<Recusa<CampoGravacao>> validaGravacao(const QString& path) {
 
 Desfecho grava(const QString& path, const QStringList& linhas) {
     Desfecho d;
-    if (gravaMemo(path, linhas))
-        d.mensagens << QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso");
-    else
-        d.mensagens << QStringLiteral("Erro ao tentar salvar o arquivo: ") + path;
+    QString motivo;
+    switch (gravaMemo(path, linhas, &motivo)) {
+        case output_file::Result::Written:
+            d.mensagens << QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso");
+            break;
+        case output_file::Result::Refused:
+            // A folder or a special file under the name: said so, on the message's second line.
+            d.mensagens << msgErroAoSalvar(path) + QStringLiteral("\n\r") + motivo;
+            break;
+        case output_file::Result::Failed:
+            d.mensagens << msgErroAoSalvar(path);
+            break;
+    }
     return d;
 }
 

@@ -19,7 +19,10 @@ Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunica
 // chooses it).
 enum class CampoGravacao { Escolha };
 std::optional<Recusa<CampoGravacao>> validaGravacao(const QString& path);
-// Writes the lines to the file and says how it went.
+// Writes the lines to the file the user named and says how it went: a folder, pipe, device or
+// socket under the name is refused and left as it was (the message's second line says so).
 Desfecho grava(const QString& path, const QStringList& linhas);
+// "Erro ao tentar salvar o arquivo: " and the path.
+QString msgErroAoSalvar(const QString& path);
 
 }  // namespace extracao_log

@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #include "core/ansi_codec.h"
-#include "core/atomic_file.h"
 #include "core/log_listing.h"
+#include "core/platform.h"
 #include "core/status_listing.h"
 #include "device/call_journal.h"
 #include "operations/consulta_mfe.h"
@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kChamadasNoDiario = 50;
 constexpr qint64 kMaxArquivoRede = 1 << 20;
+// Names tried for the reports of one device in one second before giving up.
+constexpr int kMaxRelatoriosNoSegundo = 1000;
 
 const char* const kEstilo =
     "body{font-family:sans-serif;font-size:10.5pt;color:#111;margin:1.5em;max-width:60em}"
@@ -287,13 +289,14 @@ Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada,
     return r;
 }
 
-QString nomeDoArquivo(const QString& numeroSerie, const QDateTime& quando) {
+QString nomeDoArquivo(const QString& numeroSerie, const QDateTime& quando, int numero) {
     QString serie;
     for (const QChar c : numeroSerie)
         if ((c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-')) serie += c;
     if (serie.isEmpty()) serie = QStringLiteral("sem_serie");
-    return QStringLiteral("Relatorio_MFE_%1_%2.html")
-        .arg(serie, quando.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    const QString contador = numero > 1 ? QStringLiteral("_%1").arg(numero) : QString();
+    return QStringLiteral("Relatorio_MFE_%1_%2%3.html")
+        .arg(serie, quando.toString(QStringLiteral("yyyyMMdd_HHmmss")), contador);
 }
 
 QString pastaPadrao() {
@@ -307,10 +310,22 @@ std::optional<QString> grava(const Relatorio& relatorio, const QString& pasta, c
         if (erro) *erro = QStringLiteral("A pasta %1 não pôde ser criada.").arg(pasta);
         return std::nullopt;
     }
-    const QString path = QDir(pasta).filePath(nomeDoArquivo(relatorio.numeroSerie, quando));
-    if (!atomic_file::write(path, relatorio.html.toUtf8(), atomic_file::Access::OwnerOnly, erro))
-        return std::nullopt;
-    return path;
+    // Created, never replacing anything: a name already taken (a report of the same second, or
+    // anything at all under that name) is passed over for the next number.
+    const QByteArray bytes = relatorio.html.toUtf8();
+    for (int numero = 1; numero <= kMaxRelatoriosNoSegundo; ++numero) {
+        const QString path = QDir(pasta).filePath(nomeDoArquivo(relatorio.numeroSerie, quando, numero));
+        switch (platform::writeNewFile(path, bytes, true, erro)) {
+            case platform::NewFileResult::Written:
+                return path;
+            case platform::NewFileResult::Exists:
+                continue;
+            case platform::NewFileResult::Failed:
+                return std::nullopt;
+        }
+    }
+    if (erro) *erro = QStringLiteral("Nenhum nome livre para o relatório em %1.").arg(pasta);
+    return std::nullopt;
 }
 
 }  // namespace relatorio

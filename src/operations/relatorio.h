@@ -51,14 +51,17 @@ Relatorio gera(const Ambiente& ambiente, const QString& codigo, const Chamada& c
                const Progresso& progresso = {});
 
 // "Relatorio_MFE_<serial>_<yyyyMMdd_HHmmss>.html"; the serial reduced to letters, digits and
-// hyphens, "sem_serie" when there is none.
-QString nomeDoArquivo(const QString& numeroSerie, const QDateTime& quando);
+// hyphens, "sem_serie" when there is none. From the second report of the same second on, the
+// number follows the time: "..._<yyyyMMdd_HHmmss>_2.html".
+QString nomeDoArquivo(const QString& numeroSerie, const QDateTime& quando, int numero = 1);
 
 // The folder reports are saved to: "relatorios" in the user's data folder of the program.
 QString pastaPadrao();
 
-// Saves the report, owner-only, under its name in the folder (made when missing): the file's path,
-// or nothing when it could not be written (*erro says why).
+// Saves the report, owner-only, as a new file under its name in the folder (made when missing),
+// never replacing anything: when the name is taken (a report of the same second, or anything
+// else) the next number is tried. The file's path, or nothing when it could not be written (*erro
+// says why).
 std::optional<QString> grava(const Relatorio& relatorio, const QString& pasta, const QDateTime& quando,
                              QString* erro = nullptr);
 

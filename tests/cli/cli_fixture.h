@@ -23,11 +23,13 @@ struct CliFixture {
     QDateTime agora = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
     QString saida, erros;
     bool comDispositivo = true;  // false: the access the settings choose, as the program opens it
+    QIODevice* saidaEm = nullptr;  // when set, standard output is written there (saida stays empty)
 
     int run(const QStringList& argumentos) {
         saida.clear();
         erros.clear();
         QTextStream out(&saida), err(&erros);
+        if (saidaEm) out.setDevice(saidaEm);
         Ambiente a;
         a.pastaDoPrograma = pasta.path();
         a.variavel = [this](const char* nome) { return variaveis.value(QLatin1String(nome)); };

@@ -13,6 +13,7 @@ namespace {
 
 struct Execucao {
     int saida = -1;
+    QByteArray bytes;  // standard output as it came
     QString texto;
     QString erros;
     QJsonObject json() const { return QJsonDocument::fromJson(texto.toUtf8()).object(); }
@@ -36,7 +37,9 @@ class TestCliEmulado : public QObject {
         return {QStringLiteral("--integrador=") + raiz};
     }
 
-    Execucao executa(const QStringList& argumentos, const QString& falha = {}) {
+    // redirecao: a shell's redirection of the program's standard output (">&-", ">/dev/full").
+    Execucao executa(const QStringList& argumentos, const QString& falha = {},
+                     const QString& redirecao = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MFE_EMULADOR_DB"), m_dir.filePath(QStringLiteral("device.sqlite")));
         env.insert(QStringLiteral("MFE_CODIGO_ATIVACAO"), QStringLiteral("12345678"));
@@ -46,12 +49,19 @@ class TestCliEmulado : public QObject {
             env.insert(QStringLiteral("MFE_EMULADOR_FALHA"), falha);
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CLI_PROGRAM), argumentos);
+        if (redirecao.isEmpty())
+            p.start(QStringLiteral(CLI_PROGRAM), argumentos);
+        else
+            p.start(QStringLiteral("/bin/sh"),
+                    QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirecao,
+                                QStringLiteral(CLI_PROGRAM)} +
+                        argumentos);
         p.closeWriteChannel();
         Execucao e;
         if (!p.waitForFinished(120000)) return e;
         e.saida = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        e.texto = QString::fromUtf8(p.readAllStandardOutput());
+        e.bytes = p.readAllStandardOutput();
+        e.texto = QString::fromUtf8(e.bytes);
         e.erros = QString::fromUtf8(p.readAllStandardError());
         return e;
     }
@@ -67,7 +77,7 @@ private slots:
         QTest::addColumn<int>("saida");
         QTest::addColumn<QString>("codigo");  // the JSON's; empty: not checked (text)
         QTest::addColumn<QString>("contem");  // in the output
-        for (const QString acesso : {QStringLiteral("dll"), QStringLiteral("integrador")}) {
+        for (const QString& acesso : {QStringLiteral("dll"), QStringLiteral("integrador")}) {
             auto row = [&](const char* nome) -> QTestData& {
                 return QTest::addRow("%s %s", qPrintable(acesso), nome);
             };
@@ -121,6 +131,45 @@ private slots:
         }
         QVERIFY(!e.texto.contains(QStringLiteral("12345678")) &&
                 !e.erros.contains(QStringLiteral("12345678")));
+    }
+
+    // Standard output closed or on a full disk: the answer is lost, and the exit status says so.
+    void saidaPerdida_data() {
+        QTest::addColumn<QString>("redirecao");
+        QTest::addColumn<QStringList>("argumentos");
+        for (const char* redirecao : {">&-", ">/dev/full"}) {
+            QTest::addRow("consultar %s", redirecao) << redirecao << QStringList{"consultar"};
+            QTest::addRow("consultar --json %s", redirecao)
+                << redirecao << QStringList{"consultar", "--json"};
+            QTest::addRow("status --mfe %s", redirecao) << redirecao << QStringList{"status", "--mfe"};
+            QTest::addRow("log -o - %s", redirecao)
+                << redirecao << QStringList{"log", "--superlog", "-o", "-"};
+        }
+    }
+    void saidaPerdida() {
+#ifndef Q_OS_UNIX
+        QSKIP("a shell's redirections");
+#endif
+        QFETCH(QString, redirecao);
+        QFETCH(QStringList, argumentos);
+        const Execucao e = executa(argumentos + modo(QStringLiteral("dll"), {}), {}, redirecao);
+        QVERIFY2(e.saida == 74, qPrintable(QStringLiteral("%1\n%2").arg(e.saida).arg(e.erros)));
+        QVERIFY2(e.erros.contains(QStringLiteral("Erro ao escrever na saída padrão: ")), qPrintable(e.erros));
+    }
+
+    // "-o -" writes to standard output the very bytes "-o ARQUIVO" writes to the file.
+    void logNaSaidaPadrao() {
+        const QString arquivo = m_dir.filePath(QStringLiteral("superlog.txt"));
+        const Execucao noArquivo = executa({"log", "--superlog", "-o", arquivo, "--dll"});
+        QCOMPARE(noArquivo.saida, 0);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains("SuperLog"));
+        const Execucao naSaida = executa({"log", "--superlog", "-o", "-", "--dll"});
+        QCOMPARE(naSaida.saida, 0);
+        QCOMPARE(naSaida.bytes, bytes);
+        QVERIFY(naSaida.erros.contains(QStringLiteral("Resposta do MFE: 15000")));
     }
 };
 

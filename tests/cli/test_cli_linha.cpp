@@ -1,5 +1,6 @@
 // The command line in the test's process: its usage, the activation code's sources, the exit
 // statuses and the JSON of each command, against recorded answers.
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include "core/memo_file.h"
 #include "core/platform.h"
 #include "support/file_bytes.h"
+#include "support/output_targets.h"
 
 namespace {
 
@@ -26,6 +28,17 @@ QByteArray statusMfe() {
     f[26] = QStringLiteral("20301231");
     f.removeFirst();
     return f.join(QLatin1Char('|')).toUtf8() + '|';
+}
+
+// The answers a command's calls get: the report's four calls, the log's one.
+void respondeA(CliFixture& fx, const QString& comando) {
+    if (comando == QLatin1String("relatorio")) {
+        fx.device->answerWithSession("08000|MFE em operação||");
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession(statusMfe());
+    }
+    const QByteArray log = "20261213100000|linha um\n20261213100001|linha dois\n";
+    fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
 }
 
 }  // namespace
@@ -220,6 +233,118 @@ private slots:
         fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
         QCOMPARE(fx.run({"log", "-o", fx.pasta.filePath(QStringLiteral("nao/existe/log.txt"))}), 74);
         QVERIFY(fx.erros.contains(QStringLiteral("Erro ao tentar salvar o arquivo: ")));
+    }
+
+    // A name given to -o is written only as a regular file, a link followed to it; a device, a
+    // FIFO, a socket or a folder under it is refused with 74 and a message, and left as it was.
+    void saidaNomeada_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<OutputTarget>("kind");
+        for (const char* comando : {"log", "relatorio"}) {
+            auto row = [&](const char* nome, OutputTarget kind) {
+                QTest::addRow("%s %s", comando, nome) << QString::fromLatin1(comando) << kind;
+            };
+            row("arquivo comum", OutputTarget::Regular);
+            row("arquivo novo", OutputTarget::Missing);
+            row("link para arquivo", OutputTarget::LinkToRegular);
+            row("link para nada", OutputTarget::LinkToNothing);
+            row("FIFO", OutputTarget::Fifo);
+            row("dispositivo", OutputTarget::CharDevice);
+            row("link para dispositivo", OutputTarget::LinkToDevice);
+            row("socket", OutputTarget::Socket);
+            row("pasta", OutputTarget::Folder);
+        }
+    }
+    void saidaNomeada() {
+        QFETCH(QString, comando);
+        QFETCH(OutputTarget, kind);
+        QTemporaryDir alvos;
+        const QString path = alvos.filePath(QStringLiteral("saida.txt"));
+        if (const QString skip = makeOutputTarget(kind, path); !skip.isEmpty()) QSKIP(qPrintable(skip));
+        const auto antes = folderState(alvos.path());
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        respondeA(fx, comando);
+        const int status = fx.run({comando, QStringLiteral("-o"), path});
+        if (isWritableTarget(kind)) {
+            QVERIFY2(status == 0, qPrintable(fx.erros));
+            const QByteArray escrito = readAll(writtenFile(kind, path));
+            QVERIFY(escrito.contains(comando == QLatin1String("log") ? "linha um" : "<!DOCTYPE html>"));
+            QVERIFY(!escrito.contains(olderContent()));
+            QCOMPARE(QFileInfo(path).isSymLink(), writtenFile(kind, path) != path);
+        } else {
+            QCOMPARE(status, 74);
+            QVERIFY2(fx.erros.contains(path) && fx.erros.contains(QStringLiteral("nada foi gravado")),
+                     qPrintable(fx.erros));
+            QCOMPARE(folderState(alvos.path()), antes);
+        }
+    }
+
+    // "-o -": standard output gets exactly the file's bytes; what is said about the call goes to
+    // the error output.
+    void saidaPadraoComoArquivo() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        fx.saidaEm = &buffer;
+        respondeA(fx, QStringLiteral("log"));
+        QCOMPARE(fx.run({"log", "-o", "-", "--json"}), 0);
+        const QJsonObject relato = QJsonDocument::fromJson(fx.erros.toUtf8()).object();
+        QCOMPARE(relato.value(QStringLiteral("codigo")).toString(), QStringLiteral("15000"));
+        const QStringList linhas = relato.value(QStringLiteral("linhas")).toVariant().toStringList();
+        QVERIFY(!linhas.isEmpty());
+        QCOMPARE(bytes, bytesDoMemo(linhas));
+        QVERIFY(!QFileInfo::exists(fx.pasta.filePath(QStringLiteral("-"))));
+
+        bytes.clear();
+        buffer.seek(0);
+        respondeA(fx, QStringLiteral("relatorio"));
+        QCOMPARE(fx.run({"relatorio", "-o", "-"}), 0);
+        QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
+        QVERIFY(bytes.trimmed().endsWith("</html>"));
+        QVERIFY2(fx.erros.startsWith(QStringLiteral("MFE ")), qPrintable(fx.erros));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("-")));
+    }
+
+    // What does not reach standard output (a full disk here) fails the run with 74, whatever the
+    // command and its form, even when the device answered with success.
+    void saidaPerdida_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        const QString arquivo = QStringLiteral("relatorio.html");
+        QTest::newRow("consultar") << QStringList{"consultar"};
+        QTest::newRow("consultar --json") << QStringList{"consultar", "--json"};
+        QTest::newRow("status") << QStringList{"status"};
+        QTest::newRow("status --mfe --json") << QStringList{"status", "--mfe", "--json"};
+        QTest::newRow("log") << QStringList{"log"};
+        QTest::newRow("log --json") << QStringList{"log", "--json"};
+        QTest::newRow("log -o -") << QStringList{"log", "-o", "-"};
+        QTest::newRow("sessao") << QStringList{"sessao", "1"};
+        QTest::newRow("verificar") << QStringList{"verificar"};
+        QTest::newRow("verificar --json") << QStringList{"verificar", "--json"};
+        QTest::newRow("relatorio") << QStringList{"relatorio", "-o", arquivo};
+        QTest::newRow("relatorio --json") << QStringList{"relatorio", "--json", "-o", arquivo};
+        QTest::newRow("relatorio -o -") << QStringList{"relatorio", "-o", "-"};
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("--version") << QStringList{"--version"};
+    }
+    void saidaPerdida() {
+        QFETCH(QStringList, argumentos);
+        QFile cheio(QStringLiteral("/dev/full"));
+        if (!cheio.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        fx.saidaEm = &cheio;
+        if (argumentos.first() == QLatin1String("log"))
+            respondeA(fx, QStringLiteral("log"));  // lines to write
+        else
+            for (int i = 0; i < 4; ++i) fx.device->answerWithSession("08000|MFE em operação||");
+        if (argumentos.contains(QStringLiteral("-o")) && argumentos.last() != QLatin1String("-"))
+            argumentos.last() = fx.pasta.filePath(argumentos.last());
+        QCOMPARE(fx.run(argumentos), 74);
+        QVERIFY2(fx.erros.contains(QStringLiteral("Erro ao escrever na saída padrão: ")),
+                 qPrintable(fx.erros));
     }
 
     void sessaoComDocumento() {

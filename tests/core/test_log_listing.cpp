@@ -123,15 +123,18 @@ private slots:
         QCOMPARE(bytesDoMemo(lines), bytes);
     }
 
-    void savingReplacesTheFileOrLeavesItAlone() {
+    void savingRewritesTheFileOrSaysWhyNot() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("log.txt"));
-        QVERIFY(gravaMemo(path, {QStringLiteral("primeiro")}));
-        QVERIFY(gravaMemo(path, {QStringLiteral("segundo")}));
+        QCOMPARE(gravaMemo(path, {QStringLiteral("primeiro, mais longo")}), output_file::Result::Written);
+        QCOMPARE(gravaMemo(path, {QStringLiteral("segundo")}), output_file::Result::Written);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("segundo\r\n"));
-        QVERIFY(!gravaMemo(dir.filePath(QStringLiteral("sem-pasta/log.txt")), {QStringLiteral("x")}));
+        QString motivo;
+        QCOMPARE(gravaMemo(dir.filePath(QStringLiteral("sem-pasta/log.txt")), {QStringLiteral("x")}, &motivo),
+                 output_file::Result::Failed);
+        QVERIFY(!motivo.isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 // The query operations without a window: device query, operational status in both layouts, log.
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +119,13 @@ private slots:
         const QString semPasta = dir.filePath(QStringLiteral("ausente/log.txt"));
         QCOMPARE(extracao_log::grava(semPasta, {QStringLiteral("um")}).mensagens,
                  QStringList{QStringLiteral("Erro ao tentar salvar o arquivo: ") + semPasta});
+        // A folder under the name: refused, the reason on a second line.
+        const QStringList pasta = extracao_log::grava(dir.path(), {QStringLiteral("um")}).mensagens;
+        QCOMPARE(pasta.size(), 1);
+        QVERIFY2(pasta.first().startsWith(QStringLiteral("Erro ao tentar salvar o arquivo: ") + dir.path() +
+                                          QStringLiteral("\n\r")),
+                 qPrintable(pasta.first()));
+        QVERIFY(QFileInfo(dir.path()).isDir());
     }
 
     // The direct call sends the typed request with a fresh session number and keeps it with the answer.

@@ -1,8 +1,10 @@
 // The log page, whole log and SuperLog, against a recording device; saving the memo.
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include "code_prompt.h"
 #include "core/codigo_ativacao.h"
@@ -11,6 +13,7 @@
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
 #include "support/controls.h"
+#include "support/output_targets.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -227,6 +230,44 @@ private slots:
         j.page->BtnLog2->click();
         QCOMPARE(j.fx.prompter.messages(),
                  QStringList{QStringLiteral("Erro ao tentar salvar o arquivo: ") + semPasta});
+    }
+
+    // "Salvar" writes only a regular file (a link followed to it): a FIFO, a device or a folder
+    // under the chosen name is refused with the reason on the message's second line, and left as
+    // it was.
+    void savingOnlyToARegularFile_data() {
+        QTest::addColumn<OutputTarget>("kind");
+        QTest::newRow("link to a file") << OutputTarget::LinkToRegular;
+        QTest::newRow("FIFO") << OutputTarget::Fifo;
+        QTest::newRow("device") << OutputTarget::CharDevice;
+        QTest::newRow("folder") << OutputTarget::Folder;
+    }
+    void savingOnlyToARegularFile() {
+        QFETCH(OutputTarget, kind);
+        Janela j;
+        QTemporaryDir alvos;
+        const QString path = alvos.filePath(QStringLiteral("log.txt"));
+        if (const QString skip = makeOutputTarget(kind, path); !skip.isEmpty()) QSKIP(qPrintable(skip));
+        const auto antes = folderState(alvos.path());
+        j.page->MemoLogs->setPlainText(QStringLiteral("linha"));
+        j.page->EdtLogs->setText(path);
+        j.page->BtnLog2->click();
+        const QStringList mensagens = j.fx.prompter.messages();
+        QCOMPARE(mensagens.size(), 1);
+        if (isWritableTarget(kind)) {
+            QCOMPARE(mensagens.first(),
+                     QStringLiteral("Arquivo ") + path + QStringLiteral(" salvo com sucesso"));
+            QFile escrito(writtenFile(kind, path));
+            QVERIFY(escrito.open(QIODevice::ReadOnly));
+            QCOMPARE(escrito.readAll(), QByteArray("linha\r\n"));
+            QVERIFY(QFileInfo(path).isSymLink());
+        } else {
+            QVERIFY2(mensagens.first().startsWith(QStringLiteral("Erro ao tentar salvar o arquivo: ") + path +
+                                                  QStringLiteral("\n\r")),
+                     qPrintable(mensagens.first()));
+            QVERIFY(mensagens.first().contains(QStringLiteral("nada foi gravado")));
+            QCOMPARE(folderState(alvos.path()), antes);
+        }
     }
 };
 
