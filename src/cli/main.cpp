@@ -7,16 +7,25 @@
 #include "cli/ambiente.h"
 #include "cli/executa.h"
 #include "core/platform.h"
+#include "core/platform_signals.h"
 #include "device/call_journal.h"
 
 int main(int argc, char** argv) {
+    // A file that may not grow (ulimit -f) fails its write instead of ending the program after the
+    // device has answered.
+    platform::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mfe-kodra-cli"));
     QCoreApplication::setApplicationVersion(buildVersion());
-    // Every device call of the command line goes into the same journal as the window's.
-    setJournalPath(defaultJournalPath());
     QTextStream saida(stdout);
     QTextStream erros(stderr);
+    // Every device call of the command line goes into the same journal as the window's; one that
+    // cannot be recorded is said in one line, and the call goes on.
+    setJournalPath(defaultJournalPath());
+    setJournalFailureReport([&erros](const QString& linha) {
+        erros << linha << '\n';
+        erros.flush();
+    });
     Ambiente ambiente;
     ambiente.pastaDoPrograma = QCoreApplication::applicationDirPath();
     ambiente.variavel = [](const char* nome) { return qEnvironmentVariable(nome); };
@@ -24,5 +33,7 @@ int main(int argc, char** argv) {
     ambiente.agora = [] { return QDateTime::currentDateTime(); };
     ambiente.saida = &saida;
     ambiente.erros = &erros;
-    return executaCli(QCoreApplication::arguments(), ambiente);
+    const int status = executaCli(QCoreApplication::arguments(), ambiente);
+    setJournalFailureReport({});
+    return status;
 }
