@@ -89,14 +89,30 @@ public:
         diz(motivoFalha, motivo());
         return false;
     }
-    // The words for the last error: another program's lock, or what SQLite says (a full disk, a
-    // file that may not grow, a link under the name).
+    // The words for the last error: another program's lock, a full disk, a file that may not grow,
+    // a file that is no journal; SQLite's own words for the rest.
     QString motivo() const {
         if (!m_db) return QStringLiteral("sem memória");
-        const int codigo = sqlite3_errcode(m_db) & 0xff;  // the primary code of an extended one
-        if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
-            return QStringLiteral("o diário está em uso por outro programa");
-        return QString::fromUtf8(sqlite3_errmsg(m_db));
+        switch (sqlite3_errcode(m_db) & 0xff) {  // the primary code of an extended one
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return QStringLiteral("o diário está em uso por outro programa");
+            case SQLITE_FULL:
+                return QStringLiteral("disco cheio");
+            case SQLITE_IOERR:
+                return QStringLiteral("erro de gravação (disco cheio ou limite de tamanho de arquivo?)");
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
+            case SQLITE_AUTH:
+                return QStringLiteral("sem permissão para gravar");
+            case SQLITE_CANTOPEN:
+                return QStringLiteral("o arquivo não pôde ser aberto");
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+                return QStringLiteral("o arquivo não é um diário válido");
+            default:
+                return QStringLiteral("erro do SQLite: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
     }
 
 private:

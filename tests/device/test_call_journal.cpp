@@ -433,7 +433,7 @@ private slots:
         }
         setJournalPath({});
 
-        QCOMPARE(dono.state(), QProcess::Running);
+        QVERIFY2(!dono.waitForFinished(0), "the lock was let go before the calls came back");
         QCOMPARE(avisos.linhas.size(), kChamadas);
         for (const QString& linha : avisos.linhas)
             QCOMPARE(linha, QString::fromUtf8(kAvisoDiario) + QStringLiteral("o diário está em uso por outro programa"));
