@@ -20,12 +20,10 @@ int main(int argc, char** argv) {
     QTextStream saida(stdout);
     QTextStream erros(stderr);
     // Every device call of the command line goes into the same journal as the window's; one that
-    // cannot be recorded is said in one line, and the call goes on.
+    // cannot be recorded is said in one line once the answer has been printed, and the call goes on.
     setJournalPath(defaultJournalPath());
-    setJournalFailureReport([&erros](const QString& linha) {
-        erros << linha << '\n';
-        erros.flush();
-    });
+    QStringList semRegistro;
+    setJournalFailureReport([&semRegistro](const QString& linha) { semRegistro << linha; });
     Ambiente ambiente;
     ambiente.pastaDoPrograma = QCoreApplication::applicationDirPath();
     ambiente.variavel = [](const char* nome) { return qEnvironmentVariable(nome); };
@@ -35,5 +33,7 @@ int main(int argc, char** argv) {
     ambiente.erros = &erros;
     const int status = executaCli(QCoreApplication::arguments(), ambiente);
     setJournalFailureReport({});
+    for (const QString& linha : semRegistro) erros << linha << '\n';
+    erros.flush();
     return status;
 }

@@ -61,8 +61,8 @@ QString journalPath();
 QString defaultJournalPath();
 
 // Where a call whose entry could not be written is told, as one line ("Chamada não registrada no
-// diário de chamadas: <why>"): the command line prints it on its error output; the window sets
-// nothing and stays silent. Called on the thread that made the call.
+// diário de chamadas: <why>"): the command line prints it on its error output after the answer;
+// the window sets nothing and stays silent. Called on the thread that made the call.
 void setJournalFailureReport(std::function<void(const QString& linha)> report);
 
 // Carries out one device call and records it in the process's journal: the one road by which the
