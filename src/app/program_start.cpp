@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "core/page_room.h"
+#include "core/platform_signals.h"
 #include "device/call_journal.h"
 #include "pages/page_table.h"
 #include "shell/device_choice.h"
@@ -11,6 +12,9 @@
 #include "shell/toolkit_translation.h"
 
 std::unique_ptr<RunningProgram> startProgram(QApplication& app) {
+    // A file that may not grow (ulimit -f) fails its write instead of ending the program: a journal
+    // entry is dropped, the answer is shown.
+    platform::ignoreFileSizeSignal();
     // The menu entry the window belongs to, and its icon in the title bar and the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("mfe-kodra"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mfe-kodra.png")));

@@ -6,18 +6,14 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
-#include <QVariant>
-#include <atomic>
-#include <optional>
+#include <sqlite3.h>
 
 #include "core/ansi_codec.h"
 #include "core/platform.h"
+#include "core/platform_own_file.h"
 
-// Why SQLite (through Qt SQL) and how it is used:
+// Why SQLite and how it is used:
 // - Two programs may call the device at once (the window and the command line), and a program may be
 //   killed at any moment. SQLite's transactions give both for free: an append either is in the file
 //   whole or not at all, and a killed writer leaves a database the next opener repairs from its log.
@@ -26,15 +22,28 @@
 // - Write-ahead logging (WAL): readers (the report) never block the writer and the writer never
 //   blocks readers; a commit is one sequential write. synchronous=NORMAL is safe with WAL against
 //   corruption; a power cut may lose the last few entries, which a journal can afford.
-// - A busy timeout: when the other program holds the write lock, wait for it (an append takes
-//   milliseconds) instead of failing at once.
+// - No checkpoint when a connection closes: the last one to close would otherwise copy the log into
+//   the file, sync it and delete the log while it holds the file exclusively, and every other
+//   program's append would wait for that. The log is copied back as it grows instead (SQLite's
+//   automatic checkpoint, which blocks no writer), and stays beside the file.
+// - A short busy timeout: when the other program holds the write lock, wait for it a little (an
+//   append takes milliseconds) instead of failing at once, but never long: the answer waits for
+//   the append, and a program that holds the journal for seconds must not hold every answer. Past
+//   the wait the entry is dropped.
+// - The file and the names SQLite keeps beside it (-wal, -shm, -journal) are looked at without
+//   following a link before each use: anything but a regular file there (a link, a device, a pipe)
+//   means no journal for this call, so nothing is ever written or changed through such a name.
+//   SQLite opens its files without following a link, and is asked to refuse a link under the
+//   database's own name as well (which it would otherwise resolve). The folder may be a link the
+//   user made (data kept on another disk): it is the user's own folder, and followed.
+// - SQLite's own interface rather than Qt SQL: these safeguards (no link under the name, no
+//   checkpoint on close) are options of the connection that Qt SQL does not pass on.
 // - One transaction per append, begun IMMEDIATE (the write lock taken first, so two writers never
 //   both read and then both try to write): insert, then drop what exceeds the bound. The bound holds
 //   at every commit, whoever appends.
 
 namespace {
 
-constexpr int kEsperaMs = 5000;
 constexpr int kMensagemMax = 200;
 
 const char* const kCriaTabela =
@@ -48,56 +57,160 @@ const char* const kCriaTabela =
     " mensagem TEXT NOT NULL,"
     " duracao_ms INTEGER NOT NULL)";
 
-std::atomic<quint64> g_conexoes{0};
+void diz(QString* motivo, const QString& texto) {
+    if (motivo) *motivo = texto;
+}
 
-// One connection for one piece of work, opened and closed on the calling thread.
+// One connection for one piece of work, opened and closed on the calling thread. The file must
+// exist: the connection never creates it.
 class Conexao {
 public:
-    explicit Conexao(const QString& path)
-        : m_nome(QStringLiteral("mfe-journal-%1").arg(g_conexoes.fetch_add(1))) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
-        m_aberta = db.open();
-    }
-    ~Conexao() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_nome, false);
-            if (db.isOpen()) db.close();
+    Conexao(const QString& path, std::chrono::milliseconds espera) {
+        // SQLite takes file names in UTF-8 on every system.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+            m_erro = motivo();
+            return;
         }
-        QSqlDatabase::removeDatabase(m_nome);
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, int(espera.count()));
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        m_aberta = true;
     }
+    ~Conexao() { sqlite3_close(m_db); }
     Conexao(const Conexao&) = delete;
     Conexao& operator=(const Conexao&) = delete;
 
     bool aberta() const { return m_aberta; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_nome, false); }
-    bool exec(const QString& sql) const {
-        QSqlQuery q(db());
-        return q.exec(sql);
+    const QString& erro() const { return m_erro; }
+    sqlite3* db() const { return m_db; }
+    bool exec(const char* sql, QString* motivoFalha = nullptr) const {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        diz(motivoFalha, motivo());
+        return false;
+    }
+    // The words for the last error: another program's lock, a full disk, a file that may not grow,
+    // a file that is no journal; SQLite's own words for the rest.
+    QString motivo() const {
+        if (!m_db) return QStringLiteral("sem memória");
+        switch (sqlite3_errcode(m_db) & 0xff) {  // the primary code of an extended one
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return QStringLiteral("o diário está em uso por outro programa");
+            case SQLITE_FULL:
+                return QStringLiteral("disco cheio");
+            case SQLITE_IOERR:
+                return QStringLiteral("erro de gravação (disco cheio ou limite de tamanho de arquivo?)");
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
+            case SQLITE_AUTH:
+                return QStringLiteral("sem permissão para gravar");
+            case SQLITE_CANTOPEN:
+                return QStringLiteral("o arquivo não pôde ser aberto");
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+                return QStringLiteral("o arquivo não é um diário válido");
+            default:
+                return QStringLiteral("erro do SQLite: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
     }
 
 private:
-    QString m_nome;
+    sqlite3* m_db = nullptr;
     bool m_aberta = false;
+    QString m_erro;
 };
 
-// The file made the owner's alone before SQLite opens it; SQLite gives its log files the same mode.
-bool preparaArquivo(const QString& path) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    if (!QFileInfo::exists(path)) {
-        // Another program may make it meanwhile: that one is as good.
-        if (platform::writeNewFile(path, {}, true, nullptr) == platform::NewFileResult::Failed) return false;
-    } else {
-        // A journal left open to others by an older version or by hand becomes the owner's again.
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+// A prepared statement, finalized when it goes.
+class Comando {
+public:
+    Comando(const Conexao& c, const char* sql) { sqlite3_prepare_v2(c.db(), sql, -1, &m_stmt, nullptr); }
+    ~Comando() { sqlite3_finalize(m_stmt); }
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    bool preparado() const { return m_stmt != nullptr; }
+    void liga(int n, const QString& texto) {
+        const QByteArray utf8 = texto.toUtf8();
+        sqlite3_bind_text(m_stmt, n, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void liga(int n, qint64 numero) { sqlite3_bind_int64(m_stmt, n, numero); }
+    // One step: true while it gives a row.
+    bool linha() { return sqlite3_step(m_stmt) == SQLITE_ROW; }
+    // Run to the end: true when it went through.
+    bool executa() {
+        int rc;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+        }
+        return rc == SQLITE_DONE;
+    }
+    QString texto(int coluna) const {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, coluna));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, coluna));
+    }
+    qint64 numero(int coluna) const { return sqlite3_column_int64(m_stmt, coluna); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+const QStringList& companheiros() {
+    static const QStringList k{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    return k;
+}
+
+QString naoComum(const QString& path) {
+    return QStringLiteral("%1 é um link ou não é um arquivo comum").arg(QDir::toNativeSeparators(path));
+}
+
+// The names SQLite keeps beside the journal hold regular files or nothing: false (and why) when
+// one holds a link or anything else.
+bool companheirosComuns(const QString& path, QString* motivo) {
+    for (const QString& sufixo : companheiros()) {
+        if (platform::ownFileState(path + sufixo) == platform::OwnFileState::Refused) {
+            diz(motivo, naoComum(path + sufixo));
+            return false;
+        }
     }
     return true;
 }
 
-bool preparaBanco(const Conexao& c) {
-    return c.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-           c.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) && c.exec(QString::fromLatin1(kCriaTabela));
+// The journal is a regular file, and so is whatever stands beside it.
+bool nomesComuns(const QString& path, QString* motivo) {
+    if (platform::ownFileState(path) != platform::OwnFileState::Regular) {
+        diz(motivo, naoComum(path));
+        return false;
+    }
+    return companheirosComuns(path, motivo);
+}
+
+// The file made the owner's alone before SQLite opens it; SQLite gives its log files the same mode.
+bool preparaArquivo(const QString& path, QString* motivo) {
+    const QString pasta = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(pasta)) {
+        diz(motivo, QStringLiteral("a pasta %1 não pôde ser criada").arg(QDir::toNativeSeparators(pasta)));
+        return false;
+    }
+    if (!companheirosComuns(path, motivo)) return false;
+    if (platform::ownFileState(path) == platform::OwnFileState::Missing) {
+        // Created exclusively, never through a link; another program may make it meanwhile, and
+        // that one is as good.
+        QString erro;
+        if (platform::writeNewFile(path, {}, true, &erro) == platform::NewFileResult::Failed) {
+            diz(motivo, erro);
+            return false;
+        }
+    }
+    if (!nomesComuns(path, motivo)) return false;
+    // A journal left open to others by an older version or by hand becomes the owner's again: the
+    // file itself, never what a link points to.
+    platform::keepOwnerOnly(path);
+    return true;
+}
+
+bool preparaBanco(const Conexao& c, QString* motivo) {
+    return c.exec("PRAGMA journal_mode=WAL", motivo) && c.exec("PRAGMA synchronous=NORMAL", motivo) &&
+           c.exec(kCriaTabela, motivo);
 }
 
 QString primeiraLinha(QString texto) {
@@ -107,64 +220,72 @@ QString primeiraLinha(QString texto) {
     return texto;
 }
 
-// An empty text is bound as an empty text, not as NULL (a null QString binds as NULL).
-QString texto(const QString& s) {
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 QMutex g_pathMutex;
 QString g_path;
+std::function<void(const QString&)> g_report;
 
 }  // namespace
 
-CallJournal::CallJournal(QString path, int limite) : m_path(std::move(path)), m_limite(limite) {}
+CallJournal::CallJournal(QString path, int limite, std::chrono::milliseconds espera)
+    : m_path(std::move(path)), m_limite(limite), m_espera(espera) {}
 
-bool CallJournal::append(const JournalEntry& e) const {
-    if (m_path.isEmpty() || !preparaArquivo(m_path)) return false;
-    const Conexao c(m_path);
-    if (!c.aberta() || !preparaBanco(c)) return false;
-    if (!c.exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
-    QSqlQuery insere(c.db());
-    insere.prepare(
-        QStringLiteral("INSERT INTO chamadas (quando, modo, funcao, sessao, codigo, mensagem, duracao_ms) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    insere.addBindValue(e.quando.toUTC().toString(Qt::ISODateWithMs));
-    insere.addBindValue(texto(e.modo));
-    insere.addBindValue(texto(e.funcao));
-    insere.addBindValue(e.sessao);
-    insere.addBindValue(texto(e.codigo));
-    insere.addBindValue(texto(e.mensagem));
-    insere.addBindValue(e.duracaoMs);
-    QSqlQuery apara(c.db());
-    apara.prepare(QStringLiteral("DELETE FROM chamadas WHERE id <= (SELECT MAX(id) FROM chamadas) - ?"));
-    apara.addBindValue(m_limite);
-    if (!insere.exec() || !apara.exec()) {
-        c.exec(QStringLiteral("ROLLBACK"));
+bool CallJournal::append(const JournalEntry& e, QString* motivo) const {
+    if (m_path.isEmpty()) {
+        diz(motivo, QStringLiteral("sem arquivo"));
         return false;
     }
-    return c.exec(QStringLiteral("COMMIT"));
+    if (!preparaArquivo(m_path, motivo)) return false;
+    const Conexao c(m_path, m_espera);
+    if (!c.aberta()) {
+        diz(motivo, c.erro());
+        return false;
+    }
+    if (!preparaBanco(c, motivo)) return false;
+    // Made ready before the write lock is taken, which is then held no longer than the writes.
+    Comando insere(c,
+                   "INSERT INTO chamadas (quando, modo, funcao, sessao, codigo, mensagem, duracao_ms) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    Comando apara(c, "DELETE FROM chamadas WHERE id <= (SELECT MAX(id) FROM chamadas) - ?");
+    if (!insere.preparado() || !apara.preparado()) {
+        diz(motivo, c.motivo());
+        return false;
+    }
+    insere.liga(1, e.quando.toUTC().toString(Qt::ISODateWithMs));
+    insere.liga(2, e.modo);
+    insere.liga(3, e.funcao);
+    insere.liga(4, qint64(e.sessao));
+    insere.liga(5, e.codigo);
+    insere.liga(6, e.mensagem);
+    insere.liga(7, e.duracaoMs);
+    apara.liga(1, qint64(m_limite));
+    if (!c.exec("BEGIN IMMEDIATE", motivo)) return false;
+    if (!insere.executa() || !apara.executa()) {
+        diz(motivo, c.motivo());
+        c.exec("ROLLBACK");
+        return false;
+    }
+    return c.exec("COMMIT", motivo);
 }
 
 QList<JournalEntry> CallJournal::ultimas(int n) const {
     QList<JournalEntry> out;
-    if (m_path.isEmpty() || !QFileInfo::exists(m_path) || n <= 0) return out;
-    const Conexao c(m_path);
+    if (m_path.isEmpty() || n <= 0 || !nomesComuns(m_path, nullptr)) return out;
+    const Conexao c(m_path, m_espera);
     if (!c.aberta()) return out;
-    QSqlQuery q(c.db());
-    q.prepare(
-        QStringLiteral("SELECT quando, modo, funcao, sessao, codigo, mensagem, duracao_ms FROM chamadas "
-                       "ORDER BY id DESC LIMIT ?"));
-    q.addBindValue(n);
-    if (!q.exec()) return out;
-    while (q.next()) {
+    Comando q(c,
+              "SELECT quando, modo, funcao, sessao, codigo, mensagem, duracao_ms FROM chamadas "
+              "ORDER BY id DESC LIMIT ?");
+    if (!q.preparado()) return out;
+    q.liga(1, qint64(n));
+    while (q.linha()) {
         JournalEntry e;
-        e.quando = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
-        e.modo = q.value(1).toString();
-        e.funcao = q.value(2).toString();
-        e.sessao = q.value(3).toInt();
-        e.codigo = q.value(4).toString();
-        e.mensagem = q.value(5).toString();
-        e.duracaoMs = q.value(6).toLongLong();
+        e.quando = QDateTime::fromString(q.texto(0), Qt::ISODateWithMs);
+        e.modo = q.texto(1);
+        e.funcao = q.texto(2);
+        e.sessao = int(q.numero(3));
+        e.codigo = q.texto(4);
+        e.mensagem = q.texto(5);
+        e.duracaoMs = q.numero(6);
         out.prepend(e);
     }
     return out;
@@ -199,6 +320,11 @@ QString journalPath() {
     return g_path;
 }
 
+void setJournalFailureReport(std::function<void(const QString&)> report) {
+    QMutexLocker lock(&g_pathMutex);
+    g_report = std::move(report);
+}
+
 QString defaultJournalPath() {
     // Named after the package rather than the running program, so that the window and the command
     // line, whatever their file names and wherever they run from, keep one journal.
@@ -213,8 +339,16 @@ QByteArray journaledCall(DeviceAccess& device, MfeFunction function, std::int32_
     const QByteArray resposta = device.call(function, numeroSessao, args);
     const auto duracao = std::chrono::milliseconds(relogio.elapsed());
     const QString path = journalPath();
-    if (!path.isEmpty())
-        CallJournal(path).append(
-            entradaDaChamada(device.accessMode(), function, numeroSessao, resposta, duracao));
+    QString motivo;
+    if (!path.isEmpty() &&
+        !CallJournal(path).append(
+            entradaDaChamada(device.accessMode(), function, numeroSessao, resposta, duracao), &motivo)) {
+        std::function<void(const QString&)> report;
+        {
+            QMutexLocker lock(&g_pathMutex);
+            report = g_report;
+        }
+        if (report) report(QStringLiteral("Chamada não registrada no diário de chamadas: %1").arg(motivo));
+    }
     return resposta;
 }

@@ -1,16 +1,24 @@
-// The journal of device calls: what an entry holds, its bound, its file's mode, and its safety with
-// two writers at once and with a writer killed in the middle of an append.
+// The journal of device calls: what an entry holds, its bound, its file's mode, its safety with two
+// writers at once and with a writer killed in the middle of an append, and the calls it never
+// hurts: a link or special file under its names, another program holding its lock.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include "device/call_journal.h"
 #include "support/file_modes.h"
 #include "support/recording_device.h"
+#include "support/special_files.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -32,19 +40,20 @@ struct Exame {
 };
 Exame examina(const QString& path) {
     Exame out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("exame"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
-                out.integridade = q.value(0).toString();
-            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM chamadas")) && q.next())
-                out.linhas = q.value(0).toInt();
-            db.close();
-        }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        auto primeira = [db](const char* sql, auto&& le) {
+            sqlite3_stmt* q = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) le(q);
+            sqlite3_finalize(q);
+        };
+        primeira("PRAGMA integrity_check", [&out](sqlite3_stmt* q) {
+            out.integridade = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        });
+        primeira("SELECT COUNT(*) FROM chamadas",
+                 [&out](sqlite3_stmt* q) { out.linhas = sqlite3_column_int(q, 0); });
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("exame"));
+    sqlite3_close(db);
     return out;
 }
 
@@ -57,12 +66,76 @@ QByteArray todosOsBytes(const QString& path) {
     return out;
 }
 
+// What stands under a name, not following a link: 'l' link, 'f' regular file, 'c' character
+// device, 'p' pipe, '-' nothing or anything else.
+char tipo(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return '-';
+    if (S_ISLNK(st.st_mode)) return 'l';
+    if (S_ISREG(st.st_mode)) return 'f';
+    if (S_ISCHR(st.st_mode)) return 'c';
+    if (S_ISFIFO(st.st_mode)) return 'p';
+#else
+    Q_UNUSED(path);
+#endif
+    return '-';
+}
+
+// The mode bits of what the name stands for, not following a link.
+int modo(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+// A character device with the numbers of the null device, mode 0644 (root only).
+bool makeDeviceNode(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    return ::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0 && ::chmod(name.constData(), 0644) == 0;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+bool isRoot() {
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+// The lines the journal tells for the calls whose entries it dropped.
+struct Avisos {
+    QStringList linhas;
+    Avisos() {
+        setJournalFailureReport([this](const QString& linha) { linhas << linha; });
+    }
+    ~Avisos() { setJournalFailureReport({}); }
+    Avisos(const Avisos&) = delete;
+    Avisos& operator=(const Avisos&) = delete;
+};
+
+constexpr char kAvisoDiario[] = "Chamada não registrada no diário de chamadas: ";
+
 }  // namespace
 
 class TestCallJournal : public QObject {
     Q_OBJECT
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
+    void cleanup() {
+        setJournalPath({});
+        setJournalFailureReport({});
+    }
 
     void entradaDeUmaResposta_data() {
         QTest::addColumn<QByteArray>("resposta");
@@ -181,7 +254,8 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), antes);
     }
 
-    // Two programs append at once: every append of both lands, none fails for the other's lock.
+    // Two programs append at once, each waiting for the other's lock as long as an append needs:
+    // every append of both lands, none fails for the other's lock.
     void doisProgramasAoMesmoTempo() {
         const QString path = m_dir.filePath(QStringLiteral("dois.sqlite"));
         constexpr int kCada = 150;
@@ -238,6 +312,134 @@ private slots:
         const CallJournal journal(path, kLimite);
         QVERIFY(journal.append(entrada(7)));
         QCOMPARE(journal.ultimas(1).first().sessao, 7);
+        QCOMPARE(examina(path).integridade, QStringLiteral("ok"));
+    }
+
+    // A link or a special file under the journal's name or one of the names its database keeps beside
+    // it: the call is answered, its entry is dropped and told in one line, and nothing is written or
+    // changed through that name (a link's target keeps its mode and bytes; an empty one does not
+    // become a database). Once the name is cleared, the next call is journaled again.
+    void nomeQueNaoEArquivoComum_data() {
+        QTest::addColumn<QString>("sufixo");  // which name: the journal's, or one beside it
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("link para arquivo comum") << "" << "link";
+        QTest::newRow("link para arquivo vazio") << "" << "link-vazio";
+        QTest::newRow("link para nó de dispositivo") << "" << "link-dispositivo";
+        QTest::newRow("nó de dispositivo") << "" << "dispositivo";
+        QTest::newRow("FIFO") << "" << "fifo";
+        QTest::newRow("-wal como link") << "-wal" << "link";
+        QTest::newRow("-wal como link para nó de dispositivo") << "-wal" << "link-dispositivo";
+        QTest::newRow("-shm como link") << "-shm" << "link";
+        QTest::newRow("-journal como link") << "-journal" << "link";
+    }
+    void nomeQueNaoEArquivoComum() {
+#ifndef Q_OS_UNIX
+        QSKIP("links, device nodes and pipes are made here with POSIX calls");
+#endif
+        QFETCH(QString, sufixo);
+        QFETCH(QString, forma);
+        const bool dispositivo = forma.contains(QLatin1String("dispositivo"));
+        if (dispositivo && !isRoot()) QSKIP("a device node is made by root only");
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        const QString path = pasta.filePath(QStringLiteral("chamadas.sqlite"));
+        const QString nome = path + sufixo;
+        const QString alvo = pasta.filePath(QStringLiteral("alvo"));
+        const QByteArray conteudo = forma == QLatin1String("link-vazio") ? QByteArray() : QByteArray("conteudo");
+        if (dispositivo) {
+            QVERIFY(makeDeviceNode(alvo));
+        } else {
+            QFile f(alvo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ReadOther));
+        }
+        if (forma.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(alvo, nome));
+        else if (forma == QLatin1String("dispositivo"))
+            QVERIFY(QFile::rename(alvo, nome));
+        else
+            QVERIFY(makeFifo(nome));
+        const char tipoAntes = tipo(nome);
+        const int modoAntes = modo(nome);
+
+        setJournalPath(path);
+        const Avisos avisos;
+        RecordingDevice device;
+        device.answer("123456|08000|MFE em operação||");
+        QCOMPARE(journaledCall(device, MfeFunction::ConsultarSAT, 123456, {}),
+                 QByteArray("123456|08000|MFE em operação||"));
+
+        QCOMPARE(avisos.linhas.size(), 1);
+        QVERIFY2(avisos.linhas[0].startsWith(QString::fromUtf8(kAvisoDiario)), qPrintable(avisos.linhas[0]));
+        QCOMPARE(tipo(nome), tipoAntes);
+        QCOMPARE(modo(nome), modoAntes);
+        if (forma.startsWith(QLatin1String("link"))) {
+            QCOMPARE(tipo(alvo), dispositivo ? 'c' : 'f');
+            QCOMPARE(modo(alvo), 0644);
+            if (!dispositivo) {
+                QFile f(alvo);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), conteudo);
+            }
+        }
+        if (!sufixo.isEmpty()) QCOMPARE(tipo(path), '-');  // no journal was begun beside the odd name
+        QVERIFY(CallJournal(path).ultimas(5).isEmpty());
+
+        QVERIFY(QFile::remove(nome));
+        device.answer("654321|08000|MFE em operação||");
+        journaledCall(device, MfeFunction::ConsultarSAT, 654321, {});
+        QCOMPARE(avisos.linhas.size(), 1);
+        QCOMPARE(sessoes(CallJournal(path).ultimas(5)), QList<int>{654321});
+    }
+
+    // A journal left readable by others becomes the owner's again: the file itself, not a link's
+    // target.
+    void journalAbertoVoltaAoDono() {
+#ifndef Q_OS_UNIX
+        QSKIP("modes are POSIX");
+#endif
+        const QString path = m_dir.filePath(QStringLiteral("aberto.sqlite"));
+        QVERIFY(CallJournal(path).append(entrada(1)));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(CallJournal(path).append(entrada(2)));
+        QCOMPARE(modo(path), 0600);
+        QCOMPARE(sessoes(CallJournal(path).ultimas(5)), (QList<int>{1, 2}));
+    }
+
+    // Another program holds the journal's write lock far longer than any call may wait: every call
+    // comes back with its answer while the lock is still held, and each entry is dropped and told.
+    // (Calls that each waited out a long busy wait would outlast the lock: the holder would have
+    // ended and the last entries would land.)
+    void outroProgramaSeguraOJournal() {
+        const QString path = m_dir.filePath(QStringLiteral("travado.sqlite"));
+        QVERIFY(CallJournal(path).append(entrada(1)));
+        QProcess dono;
+        dono.start(QStringLiteral(JOURNAL_WRITER), {path, QStringLiteral("hold"), QStringLiteral("30")});
+        QVERIFY(dono.waitForReadyRead(60000));
+        QCOMPARE(dono.readLine().trimmed(), QByteArray("held"));
+
+        constexpr int kChamadas = 10;
+        setJournalPath(path);
+        const Avisos avisos;
+        RecordingDevice device;
+        for (int i = 0; i < kChamadas; ++i) {
+            device.answerWithSession("08000|MFE em operação||");
+            QCOMPARE(journaledCall(device, MfeFunction::ConsultarSAT, 100 + i, {}),
+                     QByteArray("000") + QByteArray::number(100 + i) + "|08000|MFE em operação||");
+        }
+        setJournalPath({});
+
+        QVERIFY2(!dono.waitForFinished(0), "the lock was let go before the calls came back");
+        QCOMPARE(avisos.linhas.size(), kChamadas);
+        for (const QString& linha : avisos.linhas)
+            QCOMPARE(linha, QString::fromUtf8(kAvisoDiario) + QStringLiteral("o diário está em uso por outro programa"));
+        dono.kill();
+        QVERIFY(dono.waitForFinished(60000));
+        QCOMPARE(sessoes(CallJournal(path).ultimas(50)), QList<int>{1});
         QCOMPARE(examina(path).integridade, QStringLiteral("ok"));
     }
 

@@ -1,0 +1,7 @@
+#include "core/platform_signals.h"
+
+namespace platform {
+
+void ignoreFileSizeSignal() {}
+
+}  // namespace platform
