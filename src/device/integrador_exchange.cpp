@@ -1,6 +1,7 @@
 #include "device/integrador_exchange.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "core/ansi_codec.h"
 #include "core/atomic_file.h"
@@ -35,6 +36,16 @@ bool writeRequest(const QString& path, const QByteArray& bytes) {
     return atomic_file::write(path, bytes, atomic_file::Access::OwnerOnly);
 }
 
+// A request nobody took in time would be run by a service started later, and it can carry the
+// activation code: it goes, unless the service has taken it or something else now has its name.
+void withdrawRequest(const QString& path, const platform::EntryStamp& written) {
+    if (written.type != platform::EntryType::Regular) return;
+    if (platform::entryStamp(path) == written) QFile::remove(path);  // the name itself, never a target
+}
+
+// Requests given up are few; beyond this many, one is forgotten for each new one.
+constexpr qsizetype kMaxLateRequests = 256;
+
 }  // namespace
 
 IntegradorExchange::IntegradorExchange(QString rootDir, Clock* clock)
@@ -58,11 +69,14 @@ QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSes
         integrador_request::build(method, identificador.toLatin1(), numeroSessao, args);
     const QString path = QDir(inputDir()).filePath(integrador_request::fileName(method, identificador));
     if (!writeRequest(path, request)) return missingFoldersText();
+    const platform::EntryStamp written = platform::entryStamp(path);
 
+    const qint64 id = identificador.toLongLong();
+    lateRequests_.remove(id);  // the same time of day on another day: this request's answer is awaited
     const auto waitTime = waitOverride_.value_or(std::chrono::seconds(method.waitSeconds));
     const QDateTime PrazoIntegrador = clock_->now().addMSecs(waitTime.count());
-    const integrador_wait::Pass pass = integrador_wait::wait(outputDir(), identificador.toLongLong(),
-                                                             PrazoIntegrador, *clock_, {rescanInterval_});
+    const integrador_wait::Pass pass =
+        integrador_wait::wait(outputDir(), id, PrazoIntegrador, *clock_, {rescanInterval_, &lateRequests_});
     switch (pass.outcome) {
         case integrador_wait::Outcome::AnswerTaken:
             return ansi::fromUnicode(pass.RespostaIntegrador);
@@ -72,6 +86,10 @@ QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSes
         case integrador_wait::Outcome::DeadlineReached:
             break;
     }
+    withdrawRequest(path, written);
+    // Even a withdrawn request may have been read by the service just before.
+    if (lateRequests_.size() >= kMaxLateRequests) lateRequests_.erase(lateRequests_.begin());
+    lateRequests_.insert(id);
     return integradorBusyText(method, numeroSessao);
 }
 
