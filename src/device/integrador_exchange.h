@@ -7,7 +7,6 @@
 #include "core/remove_escapes.h"
 #include "device/clock.h"
 #include "device/device_access.h"
-#include "device/integrador_wait.h"
 
 // Device access through the Integrador service: each call writes a request file into
 // <root>/Input and waits for the service's answer in <root>/Output.
@@ -23,7 +22,8 @@ public:
     // be written. Runs a local event loop in the calling thread (any thread).
     // When no answer came in time, the request file is deleted if it is still the one written
     // (same stamp, a regular file; a link or a file put in its place stays), and the request is
-    // remembered: its answer, should it come during a later call of this object, is deleted then.
+    // remembered for the rest of the process: its answer, should it come during a later call over
+    // the same folder (by this object or another), is deleted then.
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
     QString accessMode() const override { return QStringLiteral("INTEGRADOR"); }
 
@@ -40,7 +40,6 @@ private:
     Clock* clock_;
     std::optional<std::chrono::milliseconds> waitOverride_;
     std::chrono::milliseconds rescanInterval_{1000};
-    integrador_wait::LateRequests lateRequests_;
 };
 
 // The answer when no answer came in time: the session number with at least six digits, the

@@ -215,7 +215,8 @@ private slots:
     }
 
     // The service took a request but answered after the wait ended: that answer is nobody's, and a
-    // later call deletes it when it sees it, whether it was there first or came during that call.
+    // later call over the same folder deletes it when it sees it, whether it was there first or came
+    // during that call.
     // Not even an error answer of it is taken for the later request's.
     void lateAnswerIsDeletedByALaterCall_data() {
         QTest::addColumn<bool>("error");
@@ -255,7 +256,11 @@ private slots:
             if (duringTheLaterCall) QVERIFY(writeFile(late, lateDocument));
             service.start(1);
         });
-        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 2, {}), QByteArray("000002|08000|||"));
+        // The window makes an exchange for each call: the later call is another object's.
+        IntegradorExchange later(root_->path(), clock_.get());
+        later.setRescanInterval(1ms);
+        later.setWaitOverride(1h);
+        QCOMPARE(later.call(MfeFunction::ConsultarSAT, 2, {}), QByteArray("000002|08000|||"));
         QCOMPARE(outputFiles(), QStringList());
     }
 
