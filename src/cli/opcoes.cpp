@@ -95,7 +95,14 @@ LeituraDaLinha leLinha(QCommandLineParser& parser, const QStringList& argumentos
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(comuns());
-    for (const Comando& c : tabelaDeComandos()) parser.addOptions(c.opcoes);
+    // Commands share some options (-o): each is added once, which the parser requires.
+    QStringList nomes;
+    for (const Comando& c : tabelaDeComandos())
+        for (const QCommandLineOption& o : c.opcoes) {
+            if (nomes.contains(o.names().first())) continue;
+            nomes << o.names();
+            parser.addOption(o);
+        }
 
     // --integrador=PASTA: the folder is optional, which the parser has no form for.
     QStringList lista;

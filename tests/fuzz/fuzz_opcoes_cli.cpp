@@ -3,11 +3,26 @@
 
 #include <QByteArray>
 #include <QCommandLineParser>
+#include <cstdio>
+#include <cstdlib>
 
 #include "cli/opcoes.h"
 #include "fuzz_target.h"
 
+namespace {
+
+// The reading says what is wrong in its message: the toolkit has nothing to warn about.
+void semAvisos(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    std::fprintf(stderr, "aviso durante a leitura da linha: %s\n", qPrintable(text));
+    std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QtMessageHandler anterior = qInstallMessageHandler(semAvisos);
+    Q_UNUSED(anterior);
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QStringList argumentos{QStringLiteral("mfe-kodra-cli")};
     if (!bytes.isEmpty())
