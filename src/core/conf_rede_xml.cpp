@@ -7,14 +7,40 @@ namespace {
 // The writer's own declaration names the encoding in capitals; the device's documents use "utf-8".
 constexpr char kDeclaracao[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
+// Whether XML 1.0 can carry the UTF-16 unit at i (a surrogate only as half of a pair).
+bool aceito(QStringView valor, qsizetype i) {
+    const char16_t c = valor[i].unicode();
+    if (c < 0x20) return c == u'\t' || c == u'\n' || c == u'\r';
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    if (QChar::isHighSurrogate(c)) return i + 1 < valor.size() && valor[i + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(c)) return i > 0 && valor[i - 1].isHighSurrogate();
+    return true;
+}
+
 class Documento {
 public:
     Documento() : m_writer(&m_texto) {
         m_writer.setAutoFormatting(false);
         m_writer.writeStartElement(QStringLiteral("config"));
     }
+    // Tab, line feed and carriage return go as character references: raw, a reader would turn a
+    // line break into a plain line feed, and the document would no longer be one line.
     void filho(const char* nome, const QString& valor) {
-        m_writer.writeTextElement(QLatin1String(nome), valor);
+        m_writer.writeStartElement(QLatin1String(nome));
+        QString trecho;
+        for (qsizetype i = 0; i < valor.size(); ++i) {
+            const QChar c = valor[i];
+            const char* referencia = c == u'\t' ? "#9" : c == u'\n' ? "#10" : c == u'\r' ? "#13" : nullptr;
+            if (referencia) {
+                m_writer.writeCharacters(trecho);
+                trecho.clear();
+                m_writer.writeEntityReference(QLatin1String(referencia));
+            } else if (aceito(valor, i)) {
+                trecho.append(c);
+            }
+        }
+        m_writer.writeCharacters(trecho);  // even when empty: "<nome></nome>"
+        m_writer.writeEndElement();
     }
     QByteArray fim() {
         m_writer.writeEndElement();
@@ -61,6 +87,12 @@ QString prioridadeDe(bool primeiro) {
 }
 
 }  // namespace
+
+bool valorAceitoEmXml(QStringView valor) {
+    for (qsizetype i = 0; i < valor.size(); ++i)
+        if (!aceito(valor, i)) return false;
+    return true;
+}
 
 bool ModemGprs::completo() const {
     const ModemGprs t = aparado();

@@ -2,13 +2,21 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // The network configuration documents the device takes: an XML declaration naming utf-8 and one
 // root element `config` whose children each hold one value, with no attributes and no whitespace
 // between elements, the whole on one line ended by CRLF. Values are escaped by the XML writer, so
-// any text (markup characters, accents) reaches the device as the same text. The builders are
-// pure: the callers write the bytes to disk.
+// any text (markup characters, accents) reaches the device as the same text; tab, line feed and
+// carriage return go as character references, so that they too read back as they were and the
+// document stays one line. The characters XML 1.0 cannot carry at all (see valorAceitoEmXml) are
+// refused by the callers before a document is built; the builders leave them out, so that a
+// document is always well-formed. The builders are pure: the callers write the bytes to disk.
+
+// Whether every character of the value can go into a document: all but the control characters
+// other than tab, line feed and carriage return, U+FFFE, U+FFFF and unpaired surrogates.
+bool valorAceitoEmXml(QStringView valor);
 
 // One interface as the parameters dataset keeps it (the network fields of its record).
 struct ConfRede {

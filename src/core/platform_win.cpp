@@ -9,6 +9,7 @@
 
 #include "core/platform.h"
 #include "core/platform_read.h"
+#include "core/platform_reparse_win.h"
 
 namespace platform {
 
@@ -59,19 +60,6 @@ QString defaultIntegradorRoot() {
     return QStringLiteral("C:\\Integrador");
 }
 
-EntryStamp entryStamp(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return {};
-    EntryStamp stamp;
-    stamp.type = info.isSymLink() || info.isJunction() ? EntryType::SymLink
-                 : info.isFile()                       ? EntryType::Regular
-                                                       : EntryType::Other;
-    stamp.size = info.size();
-    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
-    stamp.changedNs = info.birthTime().toMSecsSinceEpoch() * 1000000;
-    return stamp;
-}
-
 namespace {
 
 std::wstring nativePath(const QString& path) {
@@ -86,6 +74,10 @@ public:
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void reset(HANDLE handle) {
+        close();
+        handle_ = handle;
+    }
     bool close() {
         const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
         return handle == INVALID_HANDLE_VALUE || CloseHandle(handle);
@@ -107,7 +99,28 @@ ReadStatus statusOfError(DWORD error) {
     }
 }
 
+// A FILETIME (100 ns units) in nanoseconds.
+qint64 nanoseconds(const FILETIME& time) {
+    return ((qint64(time.dwHighDateTime) << 32) | qint64(time.dwLowDateTime)) * 100;
+}
+
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
 }  // namespace
+
+EntryStamp entryStamp(const QString& path) {
+    const reparse::Entry entry = reparse::lookAt(nativePath(path));
+    if (!entry.exists) return {};
+    EntryStamp stamp;
+    stamp.type = entry.link ? EntryType::SymLink : entry.folder ? EntryType::Other : EntryType::Regular;
+    stamp.size = (qint64(entry.data.nFileSizeHigh) << 32) | qint64(entry.data.nFileSizeLow);
+    stamp.modifiedNs = nanoseconds(entry.data.ftLastWriteTime);
+    stamp.changedNs = nanoseconds(entry.data.ftCreationTime);
+    return stamp;
+}
 
 BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOptions& options) {
     BoundedRead result;
@@ -133,14 +146,34 @@ BoundedRead readRegularFile(const QString& path, qint64 maxBytes, const ReadOpti
         result.status = ReadStatus::Folder;
         return result;
     }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        result.status = ReadStatus::NotRegular;  // a link, opened as itself
-        return result;
+    Handle content(INVALID_HANDLE_VALUE);
+    if (!options.followLink && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (reparse::isLink(file.get(), info.dwFileAttributes)) {
+            result.status = ReadStatus::NotRegular;  // a link, opened as itself
+            return result;
+        }
+        // A cloud or deduplicated file: its filter supplies the content, which the handle on the
+        // reparse point itself does not show. Opened again the usual way, it must be the same file.
+        content.reset(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!content.valid()) {
+            result.status = statusOfError(GetLastError());
+            return result;
+        }
+        BY_HANDLE_FILE_INFORMATION again{};
+        if (GetFileType(content.get()) != FILE_TYPE_DISK ||
+            !GetFileInformationByHandle(content.get(), &again) || !sameFile(info, again) ||
+            (again.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            result.status = ReadStatus::NotRegular;  // something else under the name meanwhile
+            return result;
+        }
+        info = again;
     }
+    const HANDLE reading = content.valid() ? content.get() : file.get();
     const qint64 size = (qint64(info.nFileSizeHigh) << 32) | qint64(info.nFileSizeLow);
-    return detail::readOpenFile(size, maxBytes, options, [&file](char* buffer, qint64 length) {
+    return detail::readOpenFile(size, maxBytes, options, [reading](char* buffer, qint64 length) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, DWORD(qMin<qint64>(length, 1 << 30)), &got, nullptr))
+        if (!ReadFile(reading, buffer, DWORD(qMin<qint64>(length, 1 << 30)), &got, nullptr))
             return qint64(-1);
         return qint64(got);
     });

@@ -20,6 +20,10 @@ public:
     // the method when no answer came in time, a message naming the file and its size at once when
     // the answer is too large to be read, or the two-line message at once when the request cannot
     // be written. Runs a local event loop in the calling thread (any thread).
+    // When no answer came in time, the request file is deleted if it is still the one written
+    // (same stamp, a regular file; a link or a file put in its place stays), and the request is
+    // remembered for the rest of the process: its answer, should it come during a later call over
+    // the same folder (by this object or another), is deleted then.
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
     QString accessMode() const override { return QStringLiteral("INTEGRADOR"); }
 

@@ -37,7 +37,8 @@ Verdict judge(const QString& path, const QString& folder, QString* readPath, Fil
 }  // namespace
 
 Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
-                              const QDateTime& PrazoIntegrador, const Clock& clock, JudgedFiles* judged) {
+                              const QDateTime& PrazoIntegrador, const Clock& clock, JudgedFiles* judged,
+                              LateRequests* late) {
     Pass pass;
     const QDir dir(outputDir);
     const QString folder = QFileInfo(outputDir).canonicalFilePath();
@@ -89,9 +90,14 @@ Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
             continue;
         }
         const bool isError = !content->erro.isEmpty();
-        const bool ours =
-            isError || integrador_response::identifierValue(content->identificador) == identificador;
+        const qint64 itsRequest = integrador_response::identifierValue(content->identificador);
         const QString& resposta = isError ? content->erro : content->retorno;
+        if (late && itsRequest != identificador && !resposta.isEmpty() && late->contains(itsRequest)) {
+            // The answer to a request given up earlier: nobody reads it now.
+            if (QFile::remove(path)) late->remove(itsRequest);
+            continue;
+        }
+        const bool ours = isError || itsRequest == identificador;
         if (!ours || resposta.isEmpty()) {
             // Another request's answer, or an empty one that counts as not yet arrived: it stays.
             judgedAs(false);
@@ -151,7 +157,8 @@ Pass wait(const QString& outputDir, qint64 identificador, const QDateTime& Prazo
     auto look = [&] {
         // Events already queued when the loop was told to quit still arrive: the outcome stands.
         if (result.outcome != Outcome::None) return;
-        result = AguardaRetornoIntegrador(outputDir, identificador, PrazoIntegrador, clock, &judged);
+        result = AguardaRetornoIntegrador(outputDir, identificador, PrazoIntegrador, clock, &judged,
+                                          options.lateRequests);
         if (result.outcome != Outcome::None) {
             loop.quit();
             return;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -42,25 +43,33 @@ struct Pass {
 using FileStamp = platform::EntryStamp;
 using JudgedFiles = QHash<QString, FileStamp>;
 
+// Identifiers of earlier requests whose wait ended without their answer. An answer that comes
+// for one of them later has nobody to read it; it is deleted when seen rather than left behind.
+using LateRequests = QSet<qint64>;
+
 // One look at the output folder for the answer to request `identificador`. Every "*.xml" regular
 // file is read in listing order; the first that answers the request is taken: its identifier
 // equals `identificador` as an integer and its retorno is not empty, or it carries an error text
-// whatever its identifier. Only the taken file is deleted; files that cannot be read or parsed, or
-// whose answer is empty or belongs to another request, stay. Pipes, devices and other special
-// entries and links whose target lies outside the folder are never read and stay too; a link to a
-// file of the folder is read through. Of a file above kMaxAnswerBytes only the first
-// kAnswerHeadBytes are read: when its identifier is this request's, the look ends with
-// AnswerTooLarge; otherwise it is passed over. Such a file stays. A missing folder looks empty.
-// The look stops when PrazoIntegrador comes, however many files remain. With `judged`, entries
-// judged before and unchanged since are skipped, and newly judged ones are added.
+// whatever its identifier. Only the taken file (and late answers, below) is deleted; files that
+// cannot be read or parsed, or whose answer is empty or belongs to another request, stay. Pipes, devices and
+// other special entries and links whose target lies outside the folder are never read and stay too; a link to
+// a file of the folder is read through. Of a file above kMaxAnswerBytes only the first kAnswerHeadBytes are
+// read: when its identifier is this request's, the look ends with AnswerTooLarge; otherwise it is passed
+// over. Such a file stays. A missing folder looks empty. The look stops when PrazoIntegrador comes, however
+// many files remain. With `judged`, entries judged before and unchanged since are skipped, and newly judged
+// ones are added. With `late`, a file that answers (retorno or error text not empty) a request in `late`
+// other than this one is deleted, and its identifier leaves `late`; it is never taken, not even an error
+// answer.
 Pass AguardaRetornoIntegrador(const QString& outputDir, qint64 identificador,
                               const QDateTime& PrazoIntegrador, const Clock& clock,
-                              JudgedFiles* judged = nullptr);
+                              JudgedFiles* judged = nullptr, LateRequests* late = nullptr);
 
 struct Options {
     // How often the folder is looked at even when no change was reported, in case the watcher
     // misses one (network drives, a full inotify table).
     std::chrono::milliseconds rescanInterval{1000};
+    // Earlier requests whose late answers are deleted when seen (see AguardaRetornoIntegrador).
+    LateRequests* lateRequests = nullptr;
 };
 
 // Looks at once, then again whenever the folder or a file not yet readable changes, on every

@@ -5,7 +5,8 @@
 namespace configuracao_rede {
 
 std::optional<Recusa<Campo>> valida(const Entrada& e) {
-    return envio_rede::valida(e.codigo);
+    if (auto recusa = envio_rede::valida(e.codigo)) return recusa;
+    return envio_rede::validaValores(envio_rede::valoresDaEthernet(e.valores));
 }
 
 EthernetDaPagina gravacao(const Entrada& e) {

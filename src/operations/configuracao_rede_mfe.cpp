@@ -3,7 +3,23 @@
 namespace configuracao_rede_mfe {
 
 std::optional<Recusa<Campo>> valida(const Entrada& e) {
-    return envio_rede::valida(e.codigo);
+    if (auto recusa = envio_rede::valida(e.codigo)) return recusa;
+    const ModemGprs& m = e.modem;
+    using V = envio_rede::ValorDoDocumento;
+    return envio_rede::validaValores(envio_rede::valoresDaEthernet(e.ethernet) +
+                                     QList<V>{{"lanIP", m.lanIP},
+                                              {"lanMask", m.lanMask},
+                                              {"lanGW", m.lanGW},
+                                              {"lanDNS1", m.lanDNS1},
+                                              {"lanDNS2", m.lanDNS2},
+                                              {"proxy_ip", m.proxy_ip},
+                                              {"proxy_porta", m.proxy_porta},
+                                              {"proxy_user", m.proxy_user},
+                                              {"proxy_senha", m.proxy_senha},
+                                              {"usuario", m.usuario},
+                                              {"senha", m.senha},
+                                              {"phone", m.phone},
+                                              {"APN", m.APN}});
 }
 
 EthernetDaPagina gravacao(const Entrada& e) {

@@ -20,6 +20,7 @@ struct Entrada {
 };
 
 using Campo = envio_rede::Campo;
+// The code, then the values typed: a value the documents cannot carry is refused (Campo::Valor).
 std::optional<Recusa<Campo>> valida(const Entrada& entrada);
 
 // What a send stores in the parameters record first: "ETHE" and the Ethernet values.

@@ -1,5 +1,6 @@
 #include "operations/envio_rede.h"
 
+#include "core/conf_rede_xml.h"
 #include "core/tabela_resultados.h"
 #include "operations/regras_codigo.h"
 
@@ -22,6 +23,33 @@ std::optional<QString> mensagemDoMfe(const Resposta& r) {
 
 std::optional<Recusa<Campo>> valida(const QString& codigo) {
     return recusaCodigoCurto(codigo, Campo::Codigo);
+}
+
+std::optional<Recusa<Campo>> validaValores(const QList<ValorDoDocumento>& valores) {
+    for (const ValorDoDocumento& v : valores) {
+        if (valorAceitoEmXml(v.valor)) continue;
+        return Recusa<Campo>{
+            QStringLiteral("O campo %1 contém um caractere de controle, que a configuração de "
+                           "rede não aceita. Nada foi gravado nem enviado ao MFE.")
+                .arg(QLatin1String(v.nome)),
+            Campo::Valor, false, false};
+    }
+    return std::nullopt;
+}
+
+QList<ValorDoDocumento> valoresDaEthernet(const EthernetDaPagina& e) {
+    return {{"tipoInter", e.tipoInter.value_or(QString())},
+            {"tipoLan", e.tipoLan.value_or(QString())},
+            {"lanIP", e.lanIP},
+            {"lanMask", e.lanMask},
+            {"lanGW", e.lanGW},
+            {"lanDNS1", e.lanDNS1},
+            {"lanDNS2", e.lanDNS2},
+            {"proxy", e.proxy.value_or(QString())},
+            {"proxy_ip", e.proxy_ip},
+            {"proxy_porta", e.proxy_porta},
+            {"proxy_user", e.proxy_user},
+            {"proxy_senha", e.proxy_senha}};
 }
 
 QString msgNaoGravado(const QString& nome, const QString& erro) {

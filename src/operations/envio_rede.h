@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/conf_rede_registro.h"
 #include "core/resposta.h"
 #include "core/user_file.h"
 #include "operations/desfecho.h"
@@ -15,10 +16,23 @@
 // and the reading of the device's answer.
 namespace envio_rede {
 
-enum class Campo { Codigo };
+// Valor: a network value the documents cannot carry; the page shows the message and leaves every
+// field as it is.
+enum class Campo { Codigo, Valor };
 
 // The activation code, measured trimmed; a short one is refused and its field emptied.
 std::optional<Recusa<Campo>> valida(const QString& codigo);
+
+// A value to be written, by the name of its element in the documents.
+struct ValorDoDocumento {
+    const char* nome;
+    QString valor;
+};
+// The first value holding a character the documents cannot carry (a control character other than
+// tab, line feed and carriage return), by the name of its element.
+std::optional<Recusa<Campo>> validaValores(const QList<ValorDoDocumento>& valores);
+// The page's Ethernet values, to be checked.
+QList<ValorDoDocumento> valoresDaEthernet(const EthernetDaPagina& ethernet);
 
 // One configuration file in the program's folder, as a send leaves it.
 struct Arquivo {

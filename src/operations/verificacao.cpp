@@ -15,6 +15,10 @@ constexpr int kVencimentoCertificado = 26;  // AAAAMMDD
 constexpr int kEstadoOperacao = 27;         // 0 unblocked, 1 to 4 blocked, 10 violated
 constexpr int kPendentes = 57;
 
+// How far ahead of this machine's clock the device's clock may run before a time it gives is
+// impossible rather than a clock slightly off.
+constexpr qint64 kToleranciaRelogioSegundos = 86400;
+
 class Achados {
 public:
     void add(Estado estado, const QString& motivo) { m_achados.append({estado, motivo}); }
@@ -41,6 +45,10 @@ void estadoOperacao(Achados& a, const Resposta& status) {
         return;
     }
     if (*estado == 0) return;
+    if (*estado < 0) {
+        a.add(Estado::UNKNOWN, QStringLiteral("estado de operação impossível (%1)").arg(*estado));
+        return;
+    }
     if (*estado == 10) {
         a.add(Estado::CRITICAL, QStringLiteral("MFE violado"));
     } else if (*estado > 0 && *estado < int(EstadosBloqueio.size())) {
@@ -59,6 +67,11 @@ void ultimaTransmissao(Achados& a, const Resposta& status, const Limites& limite
         a.add(Estado::UNKNOWN, QStringLiteral("horário da última transmissão ilegível"));
         return;
     }
+    if (agora.secsTo(quando) > kToleranciaRelogioSegundos) {
+        a.add(Estado::UNKNOWN, QStringLiteral("horário da última transmissão no futuro (%1)")
+                                   .arg(quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+        return;
+    }
     const qint64 dias = quando.secsTo(agora) / 86400;
     if (quando.secsTo(agora) > qint64(limites.diasSemTransmissao) * 86400)
         a.add(Estado::WARNING, QStringLiteral("última transmissão há %1 dias").arg(dias));
@@ -68,6 +81,10 @@ void pendentes(Achados& a, const Resposta& status, const Limites& limites) {
     const auto n = status.inteiro(kPendentes);
     if (!n) {
         a.add(Estado::UNKNOWN, QStringLiteral("quantidade de CF-e pendentes ilegível"));
+        return;
+    }
+    if (*n < 0) {
+        a.add(Estado::UNKNOWN, QStringLiteral("quantidade de CF-e pendentes impossível (%1)").arg(*n));
         return;
     }
     if (*n > limites.pendentes) a.add(Estado::WARNING, QStringLiteral("%1 CF-e pendentes de envio").arg(*n));

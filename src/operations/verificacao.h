@@ -27,6 +27,9 @@ struct Resultado {
 
 DeviceRequest pedido(const QString& codigo);
 // agora: the present moment, as the device's clock would show it (the fields are its local times).
+// A value the device cannot mean (a negative count or state, a last transmission more than a day
+// ahead of agora) is, like an unreadable one, an UNKNOWN finding naming the field; a heavier
+// finding of another field still decides.
 Resultado avalia(const Resposta& status, const Limites& limites, const QDateTime& agora);
 
 // The finding of a device that does not answer (or is busy): "sem comunicação com o MFE".

@@ -120,6 +120,56 @@ private slots:
         }
     }
 
+    // A value the documents cannot carry is refused before anything is stored or sent, naming its
+    // field; the code stays as typed. Line breaks and tabs are carried, so they are not refused.
+    void valorComCaractereDeControle_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("SOH in the address") << "lanIP" << QStringLiteral("10.0.0.1\x01") << true;
+        QTest::newRow("NUL in the proxy password") << "proxy_senha" << QString(QChar(0)) << true;
+        QTest::newRow("ESC in the proxy user") << "proxy_user" << QStringLiteral("\x1Bx") << true;
+        QTest::newRow("line break in the gateway") << "lanGW" << QStringLiteral("a\r\nb") << false;
+        QTest::newRow("tab in the DNS") << "lanDNS1" << QStringLiteral("\t8.8.8.8") << false;
+    }
+    void valorComCaractereDeControle() {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(bool, recusado);
+        EthernetDaPagina e = pagina(QStringLiteral("IPFIX"), "1");
+        const QHash<QString, QString*> campos{{"lanIP", &e.lanIP},
+                                              {"lanGW", &e.lanGW},
+                                              {"lanDNS1", &e.lanDNS1},
+                                              {"proxy_user", &e.proxy_user},
+                                              {"proxy_senha", &e.proxy_senha}};
+        *campos.value(campo) = valor;
+        const QString codigo = QString::fromLatin1(kCodigo);
+        const auto umaInterface = configuracao_rede::valida({codigo, 0, e});
+        const auto duasInterfaces = configuracao_rede_mfe::valida({codigo, e, {}, {}});
+        for (const auto& recusa : {umaInterface, duasInterfaces}) {
+            QCOMPARE(recusa.has_value(), recusado);
+            if (!recusa) continue;
+            QCOMPARE(recusa->mensagem, QStringLiteral("O campo %1 contém um caractere de controle, que a "
+                                                      "configuração de rede não aceita. Nada foi gravado nem "
+                                                      "enviado ao MFE.")
+                                           .arg(campo));
+            QCOMPARE(recusa->campo, envio_rede::Campo::Valor);
+            QVERIFY(!recusa->esvazia);
+            QVERIFY(!recusa->foca);
+        }
+    }
+
+    // The modem's values too; a short code is still the first refusal.
+    void valorDoModemComCaractereDeControle() {
+        ModemGprs m = modem("u", "s", "p", "apn");
+        m.APN = QStringLiteral("apn\x07");
+        const auto recusa = configuracao_rede_mfe::valida({QString::fromLatin1(kCodigo), {}, m, {}});
+        QVERIFY(recusa);
+        QVERIFY(recusa->mensagem.startsWith(QStringLiteral("O campo APN ")));
+        QCOMPARE(configuracao_rede_mfe::valida({QStringLiteral("1"), {}, m, {}})->campo,
+                 envio_rede::Campo::Codigo);
+    }
+
     void umaInterface_data() {
         QTest::addColumn<Campos>("antes");
         QTest::addColumn<int>("itemInterface");

@@ -62,6 +62,43 @@ private slots:
             << QStringList{"MFE bloqueado (BLOQUEIO CONTRIBUINTE)", "99 CF-e pendentes de envio"};
         QTest::newRow("campos ilegíveis") << status("ontem", "20300101", "0", "0") << int(E::UNKNOWN)
                                           << QStringList{"horário da última transmissão ilegível"};
+        // Values the device cannot mean: nothing is known of what they stand for.
+        QTest::newRow("pendentes negativos")
+            << status("20260614120000", "20300101", "0", "-500") << int(E::UNKNOWN)
+            << QStringList{"quantidade de CF-e pendentes impossível (-500)"};
+        QTest::newRow("pendentes vazios") << status("20260614120000", "20300101", "0", "") << int(E::UNKNOWN)
+                                          << QStringList{"quantidade de CF-e pendentes ilegível"};
+        QTest::newRow("pendentes além do inteiro")
+            << status("20260614120000", "20300101", "0", "99999999999") << int(E::UNKNOWN)
+            << QStringList{"quantidade de CF-e pendentes ilegível"};
+        QTest::newRow("transmissão em 2099")
+            << status("20990101000000", "20300101", "0", "0") << int(E::UNKNOWN)
+            << QStringList{"horário da última transmissão no futuro (01/01/2099 00:00:00)"};
+        // The device's clock may run up to a day ahead of this machine's.
+        QTest::newRow("transmissão um dia adiante")
+            << status("20260616120000", "20300101", "0", "0") << int(E::OK) << QStringList{};
+        QTest::newRow("transmissão um dia e um segundo adiante")
+            << status("20260616120001", "20300101", "0", "0") << int(E::UNKNOWN)
+            << QStringList{"horário da última transmissão no futuro (16/06/2026 12:00:01)"};
+        QTest::newRow("data inexistente") << status("20261332250000", "20300101", "0", "0") << int(E::UNKNOWN)
+                                          << QStringList{"horário da última transmissão ilegível"};
+        QTest::newRow("transmissão vazia") << status("", "20300101", "0", "0") << int(E::UNKNOWN)
+                                           << QStringList{"horário da última transmissão ilegível"};
+        QTest::newRow("certificado ilegível") << status("20260614120000", "2030", "0", "0") << int(E::UNKNOWN)
+                                              << QStringList{"vencimento do certificado ilegível"};
+        QTest::newRow("estado negativo") << status("20260614120000", "20300101", "-1", "0") << int(E::UNKNOWN)
+                                         << QStringList{"estado de operação impossível (-1)"};
+        QTest::newRow("impossíveis juntos")
+            << status("20990101000000", "20300101", "0", "-500") << int(E::UNKNOWN)
+            << QStringList{
+                   "horário da última transmissão no futuro "
+                   "(01/01/2099 00:00:00)",
+                   "quantidade de CF-e pendentes impossível (-500)"};
+        // A real finding of another field outweighs an impossible value.
+        QTest::newRow("bloqueado e pendentes negativos")
+            << status("20260614120000", "20300101", "1", "-500") << int(E::CRITICAL)
+            << QStringList{"MFE bloqueado (BLOQUEIO SEFAZ)",
+                           "quantidade de CF-e pendentes impossível (-500)"};
         QTest::newRow("leiaute SAT, sem pendentes")
             << QStringLiteral(
                    "1|10000|ok|||a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|20260614120000|x|y|20300101|0")

@@ -285,6 +285,27 @@ private slots:
         QCOMPARE(j.device->count(), 0);
     }
 
+    // A control character the document cannot carry: the message names the field, and nothing is
+    // stored, written or sent; the code stays as typed.
+    void controlCharacterStoresAndSendsNothing() {
+        Janela j;
+        control<QPushButton>(*j.w, "BtnConfRede")->click();
+        PaginaConfRede* p = j.rede();
+        const QString antes = j.campo("lanIP");
+        p->CbotipoLan->setCurrentIndex(1);
+        p->EdtlanIP->setText(QStringLiteral("10.0.0.1\x01"));
+        p->LblEdtCodRede->setText(QLatin1String(kCodigo));
+        p->BitEnviarConfRede->click();
+        QCOMPARE(
+            j.fx.prompter.messages(),
+            QStringList{QStringLiteral("O campo lanIP contém um caractere de controle, que a configuração de "
+                                       "rede não aceita. Nada foi gravado nem enviado ao MFE.")});
+        QCOMPARE(j.campo("lanIP"), antes);
+        QVERIFY(!j.existe("ConfRede.xml") || !j.arquivo("ConfRede.xml").contains("10.0.0.1"));
+        QCOMPARE(j.device->count(), 0);
+        QCOMPARE(p->LblEdtCodRede->text(), QLatin1String(kCodigo));
+    }
+
     void withoutAnAccessModeTheSettingsAreStillStored() {
         Janela j(false);
         control<QPushButton>(*j.w, "BtnConfRede")->click();

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -167,7 +168,100 @@ private slots:
             50);
         QTEST(exchange_->call(function, numeroSessao, args), "expected");
         QVERIFY(deadlineReached);
-        QCOMPARE(QDir(input()).entryList(QDir::Files).size(), 1);  // the request stays
+        QCOMPARE(QDir(input()).entryList(QDir::Files), QStringList());  // the request is withdrawn
+    }
+
+    // A request nobody took in time carries the activation code; a service started later would
+    // run it. With no service at all, nothing is left in the input folder.
+    void requestNobodyTookIsWithdrawn() {
+        exchange_->setRescanInterval(1ms);
+        bool written = false;
+        whenWaiting([&] {
+            const QStringList files = QDir(input()).entryList(QDir::Files);
+            written = files.size() == 1 &&
+                      files.first().startsWith(QLatin1String("ConsultarStatusOperacional")) &&
+                      readFile(QDir(input()).filePath(files.first())).contains("12345678");
+            moveClockPastTheDeadline();
+        });
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarStatusOperacionalMFE, 1, {QByteArray("12345678")}),
+                 QByteArray("000001|10098|SAT em processamento. Tente novamente.||"));
+        QVERIFY(written);
+        QCOMPARE(QDir(input()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    // Only the file this program wrote is withdrawn: whatever stands under its name at the deadline
+    // (the service's own file, a link) stays, and a link's target is never touched.
+    void somethingElseUnderTheRequestNameStays_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("file written by another") << false;
+        QTest::newRow("link to a file elsewhere") << true;
+    }
+    void somethingElseUnderTheRequestNameStays() {
+        QFETCH(bool, link);
+        exchange_->setRescanInterval(1ms);
+        const QString path = QDir(input()).filePath(kRequestName);
+        const QString elsewhere = root_->filePath(QStringLiteral("elsewhere.xml"));
+        QVERIFY(writeFile(elsewhere, "not a request"));
+        whenWaiting([&] {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(link ? QFile::link(elsewhere, path) : writeFile(path, "the service's own file"));
+            moveClockPastTheDeadline();
+        });
+        exchange_->call(MfeFunction::ConsultarSAT, 1, {});
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
+        QCOMPARE(readFile(path), link ? QByteArray("not a request") : QByteArray("the service's own file"));
+        QCOMPARE(readFile(elsewhere), QByteArray("not a request"));
+    }
+
+    // The service took a request but answered after the wait ended: that answer is nobody's, and a
+    // later call over the same folder deletes it when it sees it, whether it was there first or came
+    // during that call.
+    // Not even an error answer of it is taken for the later request's.
+    void lateAnswerIsDeletedByALaterCall_data() {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<bool>("duringTheLaterCall");
+        QTest::newRow("answer, there first") << false << false;
+        QTest::newRow("answer, comes during") << false << true;
+        QTest::newRow("error answer, there first") << true << false;
+        QTest::newRow("error answer, comes during") << true << true;
+    }
+    void lateAnswerIsDeletedByALaterCall() {
+        QFETCH(bool, error);
+        QFETCH(bool, duringTheLaterCall);
+        exchange_->setRescanInterval(1ms);
+        QString first;
+        whenWaiting([&] {
+            first = pendingRequestIdentifier(input());
+            QVERIFY(QFile::remove(QDir(input()).filePath(kRequestName)));  // the service takes it
+            clock_->advanceMSecs(3601 * 1000);  // past the hour's wait, to another identifier
+        });
+        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 1, {}),
+                 QByteArray("000001|08098|SAT em processamento. Tente novamente.||"));
+        QCOMPARE(first, kIdentificador);
+
+        const QString late = outputFile("Resp" + first + ".xml");
+        const QByteArray lateDocument = error ? responseDocument(first, {}, QStringLiteral("Erro tardio"))
+                                              : responseDocument(first, QStringLiteral("000001|08000|||"));
+        if (!duringTheLaterCall) QVERIFY(writeFile(late, lateDocument));
+        // The service answers the later request once the late answer is gone, so that a late
+        // answer left in place shows as a later call that gets no answer.
+        QTimer service;
+        connect(&service, &QTimer::timeout, this, [&] {
+            if (QFile::exists(late) || pendingRequestIdentifier(input()).isEmpty()) return;
+            service.stop();
+            answer(QStringLiteral("000002|08000|||"));
+        });
+        whenWaiting([&] {
+            if (duringTheLaterCall) QVERIFY(writeFile(late, lateDocument));
+            service.start(1);
+        });
+        // The window makes an exchange for each call: the later call is another object's.
+        IntegradorExchange later(root_->path(), clock_.get());
+        later.setRescanInterval(1ms);
+        later.setWaitOverride(1h);
+        QCOMPARE(later.call(MfeFunction::ConsultarSAT, 2, {}), QByteArray("000002|08000|||"));
+        QCOMPARE(outputFiles(), QStringList());
     }
 
     void answerIsTaken_data() {
