@@ -12,7 +12,7 @@
 #include "operations/consulta_mfe.h"
 #include "operations/consulta_status.h"
 #include "operations/extracao_log.h"
-#include "operations/mascara_segredos.h"
+#include "core/mascara_segredos.h"
 
 namespace relatorio {
 
