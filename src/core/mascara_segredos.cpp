@@ -2,9 +2,9 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <vector>
 
 namespace mascara {
@@ -24,13 +24,9 @@ QStringList conhecidosDaExecucao() {
     return g_conhecidos;
 }
 
-// One character of the text as the scanners read it, escapes undone, with the span [de, ate) of
-// the text it came from.
-struct Lido {
-    char16_t c;
-    qsizetype de;
-    qsizetype ate;
-};
+bool comeca(QStringView s, qsizetype p, QLatin1StringView texto) {
+    return p + texto.size() <= s.size() && s.sliced(p, texto.size()).compare(texto, Qt::CaseInsensitive) == 0;
+}
 
 // &lt; &gt; &quot; &apos; and their numeric forms, after any number of "amp;" (an escaped text
 // escaped again).
@@ -39,24 +35,29 @@ struct Entidade {
     char16_t c;
 };
 const Entidade kEntidades[] = {
-    {QLatin1StringView("lt;"), u'<'},     {QLatin1StringView("gt;"), u'>'},
-    {QLatin1StringView("quot;"), u'"'},   {QLatin1StringView("apos;"), u'\''},
-    {QLatin1StringView("#60;"), u'<'},    {QLatin1StringView("#62;"), u'>'},
-    {QLatin1StringView("#34;"), u'"'},    {QLatin1StringView("#39;"), u'\''},
-    {QLatin1StringView("#x3c;"), u'<'},   {QLatin1StringView("#x3e;"), u'>'},
-    {QLatin1StringView("#x22;"), u'"'},   {QLatin1StringView("#x27;"), u'\''},
+    {QLatin1StringView("lt;"), u'<'},   {QLatin1StringView("gt;"), u'>'},   {QLatin1StringView("quot;"), u'"'},
+    {QLatin1StringView("apos;"), u'\''}, {QLatin1StringView("#60;"), u'<'},  {QLatin1StringView("#62;"), u'>'},
+    {QLatin1StringView("#34;"), u'"'},  {QLatin1StringView("#39;"), u'\''}, {QLatin1StringView("#x3c;"), u'<'},
+    {QLatin1StringView("#x3e;"), u'>'}, {QLatin1StringView("#x22;"), u'"'}, {QLatin1StringView("#x27;"), u'\''},
 };
 
-bool comeca(QStringView s, qsizetype p, QLatin1StringView texto) {
-    return p + texto.size() <= s.size() && s.sliced(p, texto.size()).compare(texto, Qt::CaseInsensitive) == 0;
-}
-
-// The text with &lt;-style escapes and backslash-escaped quotes (\" as device answers carry them)
-// read as the characters they stand for.
-std::vector<Lido> desescapa(QStringView s) {
-    std::vector<Lido> out;
-    out.reserve(size_t(s.size()));
+// The text as the scanners read it: &lt;-style escapes and backslash-escaped quotes (\" as device
+// answers carry them) become the characters they stand for. For each character read, where it
+// starts in the text; nothing when the text holds no escape (the common case: no copy is made).
+struct Desescapado {
+    QString lido;
+    std::vector<qint32> inicio;
+};
+Desescapado desescapa(const QString& s) {
     const qsizetype n = s.size();
+    if (!s.contains(QLatin1Char('&')) && !s.contains(QLatin1Char('\\'))) return {s, {}};
+    Desescapado d;
+    d.lido.reserve(n);
+    d.inicio.reserve(size_t(n));
+    auto le = [&d](char16_t c, qsizetype de) {
+        d.lido.append(QChar(c));
+        d.inicio.push_back(qint32(de));
+    };
     qsizetype i = 0;
     while (i < n) {
         const char16_t c = s[i].unicode();
@@ -64,35 +65,27 @@ std::vector<Lido> desescapa(QStringView s) {
             qsizetype k = i;
             while (k < n && s[k] == u'\\') ++k;
             if (k < n && (s[k] == u'"' || s[k] == u'\'')) {
-                out.push_back({s[k].unicode(), i, k + 1});
+                le(s[k].unicode(), i);
                 i = k + 1;
             } else {
-                for (; i < k; ++i) out.push_back({u'\\', i, i + 1});
+                for (; i < k; ++i) le(u'\\', i);
             }
             continue;
         }
         if (c == u'&') {
             qsizetype p = i + 1;
             while (comeca(s, p, QLatin1StringView("amp;"))) p += 4;
-            bool lida = false;
-            for (const Entidade& e : kEntidades) {
-                if (comeca(s, p, e.nome)) {
-                    out.push_back({e.c, i, p + e.nome.size()});
-                    i = p + e.nome.size();
-                    lida = true;
-                    break;
-                }
-            }
-            if (!lida) {
-                out.push_back({u'&', i, p});
-                i = p;
-            }
+            const Entidade* lida = nullptr;
+            for (const Entidade& e : kEntidades)
+                if (comeca(s, p, e.nome)) lida = &e;
+            le(lida ? lida->c : u'&', i);
+            i = lida ? p + lida->nome.size() : p;
             continue;
         }
-        out.push_back({c, i, i + 1});
+        le(c, i);
         ++i;
     }
-    return out;
+    return d;
 }
 
 bool quebra(char16_t c) {
@@ -143,70 +136,50 @@ bool fimDeValor(char16_t c) {
     }
 }
 
-// The marks of the parts to mask, on the original text; the scanners work on its read form.
+// The parts of a text to mask. Every scanner moves forward only, so each reads the text once.
 class Leitura {
 public:
-    explicit Leitura(const QString& original)
-        : m_original(original), m_d(desescapa(original)), m_n(qsizetype(m_d.size())) {
-        m_marca.assign(size_t(original.size()) + 1, 0);
-        // For each place, the next of each character a scanner jumps to: every scan moves forward.
-        m_proximoMenor.resize(size_t(m_n) + 1);
-        m_proximaAspas.resize(size_t(m_n) + 1);
-        m_proximoApostrofo.resize(size_t(m_n) + 1);
-        m_proximaQuebra.resize(size_t(m_n) + 1);
-        m_proximoVisivel.resize(size_t(m_n) + 1);
-        m_proximoMenor[m_n] = m_proximaAspas[m_n] = m_proximoApostrofo[m_n] = m_proximaQuebra[m_n] =
-            m_proximoVisivel[m_n] = m_n;
-        for (qsizetype i = m_n - 1; i >= 0; --i) {
-            const char16_t c = m_d[i].c;
-            m_proximoMenor[i] = c == u'<' ? i : m_proximoMenor[i + 1];
-            m_proximaAspas[i] = c == u'"' ? i : m_proximaAspas[i + 1];
-            m_proximoApostrofo[i] = c == u'\'' ? i : m_proximoApostrofo[i + 1];
-            m_proximaQuebra[i] = quebra(c) ? i : m_proximaQuebra[i + 1];
-            m_proximoVisivel[i] = espaco(c) ? m_proximoVisivel[i + 1] : i;
-        }
+    explicit Leitura(const QString& original) : m_original(original), m_d(desescapa(original)) {
+        m_n = m_d.lido.size();
     }
 
     void elementos();
     void pares();
     void conhecidos(const QStringList& textos);
+    // Marks [de, ate) of the text itself.
     void marcaOriginal(qsizetype de, qsizetype ate) {
-        if (de >= ate) return;
-        ++m_marca[size_t(de)];
-        --m_marca[size_t(ate)];
+        if (de < ate) m_partes.emplace_back(de, ate);
     }
-    QString resultado() const;
+    QString resultado();
 
 private:
-    char16_t at(qsizetype i) const { return i < m_n ? m_d[i].c : u'\0'; }
-    QString trecho(qsizetype de, qsizetype ate) const {
-        QString s;
-        s.reserve(ate - de);
-        for (qsizetype i = de; i < ate; ++i) s.append(QChar(m_d[i].c));
-        return s;
+    char16_t at(qsizetype i) const { return i < m_n ? m_d.lido[i].unicode() : u'\0'; }
+    QStringView trecho(qsizetype de, qsizetype ate) const { return QStringView(m_d.lido).sliced(de, ate - de); }
+    qsizetype inicioNoOriginal(qsizetype i) const {
+        if (i >= m_n) return m_original.size();
+        return m_d.inicio.empty() ? i : m_d.inicio[size_t(i)];
     }
     // Marks the read characters [de, ate).
     void marca(qsizetype de, qsizetype ate) {
-        if (de < ate) marcaOriginal(m_d[de].de, m_d[ate - 1].ate);
+        if (de < ate) marcaOriginal(inicioNoOriginal(de), inicioNoOriginal(ate));
     }
     qsizetype pulaEspacos(qsizetype i) const {
-        while (i < m_n && espaco(m_d[i].c)) ++i;
+        while (i < m_n && espaco(at(i))) ++i;
         return i;
     }
     qsizetype pulaEspacosDaLinha(qsizetype i) const {
-        while (i < m_n && espaco(m_d[i].c) && !quebra(m_d[i].c)) ++i;
+        while (i < m_n && espaco(at(i)) && !quebra(at(i))) ++i;
         return i;
     }
     qsizetype fimDoNome(qsizetype i) const {
-        while (i < m_n && parteDeNome(m_d[i].c)) ++i;
+        while (i < m_n && parteDeNome(at(i))) ++i;
         return i;
     }
-    qsizetype proxima(char16_t aspa, qsizetype i) const {
-        return aspa == u'"' ? m_proximaAspas[i] : m_proximoApostrofo[i];
+    // The first of the closing quote or of a stop, from i.
+    qsizetype fimDoValorEntreAspas(qsizetype i, char16_t aspa, bool paraEmMenor) const {
+        while (i < m_n && at(i) != aspa && !(paraEmMenor ? at(i) == u'<' : quebra(at(i)))) ++i;
+        return i;
     }
-    // An element never closed: up to the end of the first line, from its content on, that holds
-    // something.
-    qsizetype fimSemFecho(qsizetype conteudo) const { return m_proximaQuebra[m_proximoVisivel[conteudo]]; }
 
     struct Tag {
         QString nome;
@@ -217,19 +190,17 @@ private:
     Tag leTag(qsizetype i);
 
     const QString& m_original;
-    std::vector<Lido> m_d;
-    qsizetype m_n;
-    std::vector<int> m_marca;
-    std::vector<qsizetype> m_proximoMenor, m_proximaAspas, m_proximoApostrofo, m_proximaQuebra, m_proximoVisivel;
+    Desescapado m_d;
+    qsizetype m_n = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> m_partes;  // in the text itself
 };
 
 // A start tag from its "<": its name, and its attributes' values masked where the element or the
 // attribute holds a secret. A value in quotes may hold ">"; a "<" cuts the tag short.
 Leitura::Tag Leitura::leTag(qsizetype i) {
     Tag t;
-    const qsizetype inicioNome = i + 1;
-    qsizetype k = fimDoNome(inicioNome);
-    t.nome = trecho(inicioNome, k);
+    qsizetype k = fimDoNome(i + 1);
+    t.nome = trecho(i + 1, k).toString();
     const bool secreto = nomeSecreto(t.nome);
     t.fechada = false;
     t.vazia = false;
@@ -258,20 +229,17 @@ Leitura::Tag Leitura::leTag(qsizetype i) {
         k = pulaEspacos(k + 1);
         if (k >= m_n) break;
         const char16_t aspa = at(k);
-        qsizetype inicioValor = k, fimValor = k;
+        qsizetype inicioValor = k;
         if (aspa == u'"' || aspa == u'\'') {
             inicioValor = k + 1;
-            const qsizetype fecho = proxima(aspa, inicioValor);
-            const qsizetype menor = m_proximoMenor[inicioValor];
-            fimValor = std::min(fecho, menor);
-            k = fecho < menor ? fecho + 1 : menor;
-        } else {
-            while (k < m_n && !espaco(at(k)) && at(k) != u'>' && at(k) != u'<' &&
-                   !(at(k) == u'/' && at(k + 1) == u'>'))
-                ++k;
-            fimValor = k;
+            k = fimDoValorEntreAspas(inicioValor, aspa, true);
+            if (atributoSecreto) marca(inicioValor, k);
+            if (at(k) == aspa) ++k;
+            continue;
         }
-        if (atributoSecreto) marca(inicioValor, fimValor);
+        while (k < m_n && !espaco(at(k)) && at(k) != u'>' && at(k) != u'<' && !(at(k) == u'/' && at(k + 1) == u'>'))
+            ++k;
+        if (atributoSecreto) marca(inicioValor, k);
     }
     t.fim = k;
     return t;
@@ -290,18 +258,18 @@ void Leitura::elementos() {
     qsizetype fronteira = 0;  // after the last tag or line break: where a stray closing tag's text starts
     qsizetype i = 0;
     while (i < m_n) {
-        const char16_t c = m_d[i].c;
+        const char16_t c = at(i);
         if (quebra(c)) {
             fronteira = ++i;
             continue;
         }
         if (c != u'<') {
-            i = std::min(m_proximoMenor[i], m_proximaQuebra[i]);
+            ++i;
             continue;
         }
         if (at(i + 1) == u'/' && inicioDeNome(at(i + 2))) {
             const qsizetype fimNome = fimDoNome(i + 2);
-            const QString nome = trecho(i + 2, fimNome);
+            const QString nome = trecho(i + 2, fimNome).toString();
             qsizetype fim = pulaEspacos(fimNome);
             if (at(fim) == u'>') ++fim;
             if (quantosAbertos.value(nome) > 0) {
@@ -332,74 +300,95 @@ void Leitura::elementos() {
         if (t.fechada) fronteira = t.fim;
         i = t.fim;
     }
-    for (const Aberto& a : abertos)
-        if (a.secreto) marca(a.conteudo, fimSemFecho(a.conteudo));
+    // An element never closed: up to the end of the first line, from its content on, that holds
+    // something. Read from the last one back, each scan stops where the next one's content starts,
+    // whose part covers the rest.
+    qsizetype seguinte = m_n;
+    for (auto a = abertos.rbegin(); a != abertos.rend(); ++a) {
+        if (!a->secreto) continue;
+        qsizetype k = a->conteudo;
+        while (k < seguinte && espaco(at(k))) ++k;
+        while (k < seguinte && !quebra(at(k))) ++k;
+        marca(a->conteudo, k);
+        seguinte = a->conteudo;
+    }
+}
+
+// The 44 digits of a document key, alone or after "CFe".
+bool chaveDeDocumento(QStringView v) {
+    if (v.startsWith(QLatin1StringView("CFe"))) v = v.sliced(3);
+    return v.size() == 44 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // key=value, key: value, "key": "value": the word right before the separator names the secret.
 void Leitura::pares() {
     qsizetype i = 0;
     while (i < m_n) {
-        if (!parteDeChave(m_d[i].c)) {
+        if (!parteDeChave(at(i))) {
             ++i;
             continue;
         }
         const qsizetype inicio = i;
-        while (i < m_n && parteDeChave(m_d[i].c)) ++i;
+        while (i < m_n && parteDeChave(at(i))) ++i;
         qsizetype k = i;
         if (at(k) == u'"' || at(k) == u'\'') ++k;  // the closing quote of a JSON key
         k = pulaEspacosDaLinha(k);
         if ((at(k) != u'=' && at(k) != u':') || !nomeSecreto(trecho(inicio, i))) continue;
         k = pulaEspacosDaLinha(k + 1);
         const char16_t aspa = at(k);
-        qsizetype de = k, ate = k;
+        qsizetype de = k;
         if (aspa == u'"' || aspa == u'\'') {
             de = k + 1;
-            ate = std::min(proxima(aspa, de), m_proximaQuebra[de]);
-            i = ate;
+            i = fimDoValorEntreAspas(de, aspa, false);
         } else {
-            while (ate < m_n && !fimDeValor(m_d[ate].c)) ++ate;
-            i = ate;
+            i = k;
+            while (i < m_n && !fimDeValor(at(i))) ++i;
         }
         // A document key is printed on every receipt: "Chave: CFe3519..." stays.
-        static const QRegularExpression kChaveDeDocumento(QStringLiteral("^(CFe)?[0-9]{44}$"));
-        if (!kChaveDeDocumento.match(trecho(de, ate)).hasMatch()) marca(de, ate);
+        if (!chaveDeDocumento(trecho(de, i))) marca(de, i);
     }
 }
 
 void Leitura::conhecidos(const QStringList& textos) {
-    QString lido;
     for (const QString& t : textos) {
         if (t.isEmpty()) continue;
         for (qsizetype p = m_original.indexOf(t, 0, Qt::CaseInsensitive); p >= 0;
              p = m_original.indexOf(t, p + 1, Qt::CaseInsensitive))
             marcaOriginal(p, p + t.size());
         // Also as it reads with its escapes undone (a code holding a quote, sent back escaped).
-        if (m_n == m_original.size()) continue;
-        if (lido.isEmpty()) lido = trecho(0, m_n);
-        for (qsizetype p = lido.indexOf(t, 0, Qt::CaseInsensitive); p >= 0;
-             p = lido.indexOf(t, p + 1, Qt::CaseInsensitive))
+        if (m_d.inicio.empty()) continue;
+        for (qsizetype p = m_d.lido.indexOf(t, 0, Qt::CaseInsensitive); p >= 0;
+             p = m_d.lido.indexOf(t, p + 1, Qt::CaseInsensitive))
             marca(p, p + t.size());
     }
 }
 
 // Each masked part as "••••", its line breaks kept.
-QString Leitura::resultado() const {
+QString Leitura::resultado() {
+    if (m_partes.empty()) return m_original;
+    std::sort(m_partes.begin(), m_partes.end());
     QString out;
     out.reserve(m_original.size());
-    int dentro = 0;
-    bool mascarado = false;  // the mask of the current part of a line is written
-    for (qsizetype i = 0; i < m_original.size(); ++i) {
-        dentro += m_marca[size_t(i)];
-        const QChar c = m_original[i];
-        if (dentro <= 0 || quebra(c.unicode())) {
-            out.append(c);
-            mascarado = false;
-            continue;
+    qsizetype i = 0;
+    auto parte = m_partes.begin();
+    while (parte != m_partes.end()) {
+        const qsizetype de = std::max(i, parte->first);
+        qsizetype ate = parte->second;
+        for (++parte; parte != m_partes.end() && parte->first <= ate; ++parte) ate = std::max(ate, parte->second);
+        out.append(QStringView(m_original).sliced(i, de - i));
+        bool escrita = false;  // the mask of this part of the line
+        for (qsizetype k = de; k < ate; ++k) {
+            if (quebra(m_original[k].unicode())) {
+                out.append(m_original[k]);
+                escrita = false;
+            } else if (!escrita) {
+                out.append(kMascara);
+                escrita = true;
+            }
         }
-        if (!mascarado) out.append(kMascara);
-        mascarado = true;
+        i = std::max(i, ate);
     }
+    out.append(QStringView(m_original).sliced(i));
     return out;
 }
 
