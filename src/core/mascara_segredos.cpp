@@ -35,10 +35,12 @@ struct Entidade {
     char16_t c;
 };
 const Entidade kEntidades[] = {
-    {QLatin1StringView("lt;"), u'<'},   {QLatin1StringView("gt;"), u'>'},   {QLatin1StringView("quot;"), u'"'},
-    {QLatin1StringView("apos;"), u'\''}, {QLatin1StringView("#60;"), u'<'},  {QLatin1StringView("#62;"), u'>'},
-    {QLatin1StringView("#34;"), u'"'},  {QLatin1StringView("#39;"), u'\''}, {QLatin1StringView("#x3c;"), u'<'},
-    {QLatin1StringView("#x3e;"), u'>'}, {QLatin1StringView("#x22;"), u'"'}, {QLatin1StringView("#x27;"), u'\''},
+    {QLatin1StringView("lt;"), u'<'},   {QLatin1StringView("gt;"), u'>'},
+    {QLatin1StringView("quot;"), u'"'}, {QLatin1StringView("apos;"), u'\''},
+    {QLatin1StringView("#60;"), u'<'},  {QLatin1StringView("#62;"), u'>'},
+    {QLatin1StringView("#34;"), u'"'},  {QLatin1StringView("#39;"), u'\''},
+    {QLatin1StringView("#x3c;"), u'<'}, {QLatin1StringView("#x3e;"), u'>'},
+    {QLatin1StringView("#x22;"), u'"'}, {QLatin1StringView("#x27;"), u'\''},
 };
 
 // The text as the scanners read it: &lt;-style escapes and backslash-escaped quotes (\" as device
@@ -154,7 +156,9 @@ public:
 
 private:
     char16_t at(qsizetype i) const { return i < m_n ? m_d.lido[i].unicode() : u'\0'; }
-    QStringView trecho(qsizetype de, qsizetype ate) const { return QStringView(m_d.lido).sliced(de, ate - de); }
+    QStringView trecho(qsizetype de, qsizetype ate) const {
+        return QStringView(m_d.lido).sliced(de, ate - de);
+    }
     qsizetype inicioNoOriginal(qsizetype i) const {
         if (i >= m_n) return m_original.size();
         return m_d.inicio.empty() ? i : m_d.inicio[size_t(i)];
@@ -237,7 +241,8 @@ Leitura::Tag Leitura::leTag(qsizetype i) {
             if (at(k) == aspa) ++k;
             continue;
         }
-        while (k < m_n && !espaco(at(k)) && at(k) != u'>' && at(k) != u'<' && !(at(k) == u'/' && at(k + 1) == u'>'))
+        while (k < m_n && !espaco(at(k)) && at(k) != u'>' && at(k) != u'<' &&
+               !(at(k) == u'/' && at(k + 1) == u'>'))
             ++k;
         if (atributoSecreto) marca(inicioValor, k);
     }
@@ -374,7 +379,8 @@ QString Leitura::resultado() {
     while (parte != m_partes.end()) {
         const qsizetype de = std::max(i, parte->first);
         qsizetype ate = parte->second;
-        for (++parte; parte != m_partes.end() && parte->first <= ate; ++parte) ate = std::max(ate, parte->second);
+        for (++parte; parte != m_partes.end() && parte->first <= ate; ++parte)
+            ate = std::max(ate, parte->second);
         out.append(QStringView(m_original).sliced(i, de - i));
         bool escrita = false;  // the mask of this part of the line
         for (qsizetype k = de; k < ate; ++k) {
@@ -478,7 +484,8 @@ std::optional<QString> documento(const QByteArray& xml) {
                 w.writeEndElement();
                 break;
             case QXmlStreamReader::Characters:
-                if (profundidadeSecreta == 0 && !in.isWhitespace()) w.writeCharacters(texto(in.text().toString()));
+                if (profundidadeSecreta == 0 && !in.isWhitespace())
+                    w.writeCharacters(texto(in.text().toString()));
                 break;
             case QXmlStreamReader::EndDocument:
                 w.writeEndDocument();

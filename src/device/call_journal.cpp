@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/ansi_codec.h"
+#include "core/mascara_segredos.h"
 #include "core/platform.h"
 
 // Why SQLite (through Qt SQL) and how it is used:
@@ -182,9 +183,10 @@ JournalEntry entradaDaChamada(const QString& modo, MfeFunction function, std::in
     static const QRegularExpression kCodigo(QStringLiteral("^\\d{5}$"));
     if (campos.size() > 1 && kCodigo.match(campos[1]).hasMatch()) {
         e.codigo = campos[1];
-        e.mensagem = primeiraLinha(campos.size() > 2 ? ansi::reReadAsUtf8(campos[2]) : QString());
+        e.mensagem =
+            primeiraLinha(mascara::texto(campos.size() > 2 ? ansi::reReadAsUtf8(campos[2]) : QString()));
     } else {
-        e.mensagem = primeiraLinha(ansi::toUnicode(resposta));
+        e.mensagem = primeiraLinha(mascara::texto(ansi::toUnicode(resposta)));
     }
     return e;
 }

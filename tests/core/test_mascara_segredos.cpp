@@ -56,14 +56,36 @@ const QStringList kConhecidos = {QStringLiteral("C0D1G0S3CR3T"), QStringLiteral(
 
 // Pieces of ordinary and odd text to put around a planted secret.
 const QStringList kPedacos = {
-    QStringLiteral("MFE em operação"), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\r\n"),
-    QStringLiteral("|"), QStringLiteral("<a>"), QStringLiteral("</a>"), QStringLiteral("<b x=\"1\">"),
-    QStringLiteral("&amp;"), QStringLiteral("&"), QStringLiteral("&lt;"), QStringLiteral("\""),
-    QStringLiteral("'"), QStringLiteral("\\"), QStringLiteral("<!--"), QStringLiteral("-->"),
-    QStringLiteral("<![CDATA["), QStringLiteral("]]>"), QStringLiteral("chave de acesso"),
-    QStringLiteral("CNPJ: 12345678000195"), QStringLiteral("="), QStringLiteral(":"), QStringLiteral("ção"),
-    QStringLiteral("<senha>"), QStringLiteral("</senha>"), QStringLiteral("<"), QStringLiteral(">"),
-    QStringLiteral("x"), QStringLiteral("7"), QStringLiteral("<?xml version=\"1.0\"?>"),
+    QStringLiteral("MFE em operação"),
+    QStringLiteral(" "),
+    QStringLiteral("\n"),
+    QStringLiteral("\r\n"),
+    QStringLiteral("|"),
+    QStringLiteral("<a>"),
+    QStringLiteral("</a>"),
+    QStringLiteral("<b x=\"1\">"),
+    QStringLiteral("&amp;"),
+    QStringLiteral("&"),
+    QStringLiteral("&lt;"),
+    QStringLiteral("\""),
+    QStringLiteral("'"),
+    QStringLiteral("\\"),
+    QStringLiteral("<!--"),
+    QStringLiteral("-->"),
+    QStringLiteral("<![CDATA["),
+    QStringLiteral("]]>"),
+    QStringLiteral("chave de acesso"),
+    QStringLiteral("CNPJ: 12345678000195"),
+    QStringLiteral("="),
+    QStringLiteral(":"),
+    QStringLiteral("ção"),
+    QStringLiteral("<senha>"),
+    QStringLiteral("</senha>"),
+    QStringLiteral("<"),
+    QStringLiteral(">"),
+    QStringLiteral("x"),
+    QStringLiteral("7"),
+    QStringLiteral("<?xml version=\"1.0\"?>"),
 };
 
 QString aoAcaso(QRandomGenerator& g) {
@@ -85,8 +107,9 @@ private slots:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("elemento") << "<a><senha>x1</senha><usuario>u</usuario></a>"
                                   << "<a><senha>••••</senha><usuario>u</usuario></a>";
-        QTest::newRow("escapado, com atributo") << "&lt;proxy_senha tipo=\"1\"&gt;p&lt;/proxy_senha&gt;"
-                                                << "&lt;proxy_senha tipo=\"••••\"&gt;••••&lt;/proxy_senha&gt;";
+        QTest::newRow("escapado, com atributo")
+            << "&lt;proxy_senha tipo=\"1\"&gt;p&lt;/proxy_senha&gt;"
+            << "&lt;proxy_senha tipo=\"••••\"&gt;••••&lt;/proxy_senha&gt;";
         QTest::newRow("maiúsculas e vários")
             << "<PSK>a</PSK>|<codigo>b</codigo>|<SignatureValue>c</SignatureValue>"
             << "<PSK>••••</PSK>|<codigo>••••</codigo>|<SignatureValue>••••</SignatureValue>";
@@ -95,7 +118,7 @@ private slots:
         QTest::newRow("CDATA") << "<senha><![CDATA[s<3>]]></senha>"
                                << "<senha>••••</senha>";
         QTest::newRow("abertura sem fecho, até o fim da linha") << "<senha>s3 <x>\n<y>z</y>"
-                                                               << "<senha>••••\n<y>z</y>";
+                                                                << "<senha>••••\n<y>z</y>";
         QTest::newRow("CDATA sem fim") << "<senha><![CDATA[s3"
                                        << "<senha>••••";
         QTest::newRow("atributo") << "<x chave='k1' id=\"2\"/>"
@@ -112,7 +135,8 @@ private slots:
                                          << "<senha>\n••••\n••••\n</senha>";
         QTest::newRow("nada a esconder") << "<SSID>loja</SSID>"
                                          << "<SSID>loja</SSID>";
-        QTest::newRow("vazio") << "<senha></senha>" << "<senha></senha>";
+        QTest::newRow("vazio") << "<senha></senha>"
+                               << "<senha></senha>";
     }
     void mascaraTexto() {
         QFETCH(QString, entrada);
@@ -182,8 +206,8 @@ private slots:
     }
 
     void linhasFicamNoLugar() {
-        const QStringList l = {QStringLiteral("a <senha>"), QStringLiteral("p1"), QStringLiteral("</senha> b"),
-                               QStringLiteral("psk=x")};
+        const QStringList l = {QStringLiteral("a <senha>"), QStringLiteral("p1"),
+                               QStringLiteral("</senha> b"), QStringLiteral("psk=x")};
         QCOMPARE(mascara::linhas(l), (QStringList{QStringLiteral("a <senha>"), QStringLiteral("••••"),
                                                   QStringLiteral("</senha> b"), QStringLiteral("psk=••••")}));
     }
