@@ -2,6 +2,7 @@
 
 #include "cli/ambiente.h"
 #include "core/codigo_ativacao.h"
+#include "core/mascara_segredos.h"
 #include "core/platform.h"
 
 namespace {
@@ -38,5 +39,7 @@ CodigoLido leCodigo(const QString& arquivo, const Ambiente& ambiente) {
     if (!lido.codigo) return lido;
     lido.codigo = trimCode(*lido.codigo);
     if (codigoCurto(*lido.codigo)) return {std::nullopt, msgCodigoCurto()};
+    // A device that echoes it must not have it printed or journaled.
+    mascara::conhece(*lido.codigo);
     return lido;
 }

@@ -18,7 +18,8 @@ struct Relato {
 // Text: the lines, the messages, then the device's code and message (without a code: what came
 // in its place, or the access mode's failure message when nothing came). JSON: sessao (the session
 // number of the call), codigo (the five-digit code, null without one), mensagem (the program's
-// messages, or the device's own text), campos (every field, in order) and the extra keys.
+// messages, or the device's own text), campos (every field, in order) and the extra keys. Every text
+// is masked first (mascara::texto): no password, key or code of this run leaves through here.
 void escreveRelato(Contexto& c, const Relato& relato);
 
 // A message as a terminal shows it: the device texts' "\n\r" line breaks become plain ones.
