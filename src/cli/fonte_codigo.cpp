@@ -2,7 +2,6 @@
 
 #include "cli/ambiente.h"
 #include "core/codigo_ativacao.h"
-#include "core/mascara_segredos.h"
 #include "core/platform.h"
 
 namespace {
@@ -40,6 +39,6 @@ CodigoLido leCodigo(const QString& arquivo, const Ambiente& ambiente) {
     lido.codigo = trimCode(*lido.codigo);
     if (codigoCurto(*lido.codigo)) return {std::nullopt, msgCodigoCurto()};
     // A device that echoes it must not have it printed or journaled.
-    mascara::conhece(*lido.codigo);
+    conheceCodigo(*lido.codigo);
     return lido;
 }

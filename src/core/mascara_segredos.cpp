@@ -325,8 +325,14 @@ bool chaveDeDocumento(QStringView v) {
     return v.size() == 44 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// key=value, key: value, "key": "value": the word right before the separator names the secret.
+// key=value, key: value, "key": "value": the word right before the separator names the secret. The
+// scan goes on from the value's start, so that a key inside a value is read too ("senha=psk: x");
+// a value that starts inside the last one ends where it ended, so no character is scanned twice.
 void Leitura::pares() {
+    struct Fim {
+        qsizetype ate = -1;  // where the last value of this kind ended
+    };
+    Fim semAspas, aspas, apostrofos;
     qsizetype i = 0;
     while (i < m_n) {
         if (!parteDeChave(at(i))) {
@@ -341,16 +347,22 @@ void Leitura::pares() {
         if ((at(k) != u'=' && at(k) != u':') || !nomeSecreto(trecho(inicio, i))) continue;
         k = pulaEspacosDaLinha(k + 1);
         const char16_t aspa = at(k);
-        qsizetype de = k;
+        qsizetype de = k, ate = k;
         if (aspa == u'"' || aspa == u'\'') {
             de = k + 1;
-            i = fimDoValorEntreAspas(de, aspa, false);
+            Fim& f = aspa == u'"' ? aspas : apostrofos;
+            if (de >= f.ate) f.ate = fimDoValorEntreAspas(de, aspa, false);
+            ate = f.ate;
         } else {
-            i = k;
-            while (i < m_n && !fimDeValor(at(i))) ++i;
+            if (de >= semAspas.ate) {
+                semAspas.ate = de;
+                while (semAspas.ate < m_n && !fimDeValor(at(semAspas.ate))) ++semAspas.ate;
+            }
+            ate = semAspas.ate;
         }
         // A document key is printed on every receipt: "Chave: CFe3519..." stays.
-        if (!chaveDeDocumento(trecho(de, i))) marca(de, i);
+        if (!chaveDeDocumento(trecho(de, ate))) marca(de, ate);
+        i = de;
     }
 }
 

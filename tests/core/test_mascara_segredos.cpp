@@ -40,6 +40,7 @@ QList<Forma> formasComSegredo() {
         {"JSON", QStringLiteral("\"senha\": \"S3CR3T\"")},
         {"JSON com apóstrofos", QStringLiteral("{'token':'S3CR3T'}")},
         {"password:", QStringLiteral("password: S3CR3T")},
+        {"chave dentro de um valor", QStringLiteral("senha=psk: S3CR3T")},
         {"chave com espaços", QStringLiteral("wifi.key = S3CR3T")},
         {"nome com acento", QStringLiteral("<códigoSenha>S3CR3T</códigoSenha>")},
         {"atributo com acento", QStringLiteral("<configuração contraseñaKey=\"S3CR3T\"/>")},
