@@ -344,7 +344,10 @@ void Leitura::pares() {
         qsizetype k = i;
         if (at(k) == u'"' || at(k) == u'\'') ++k;  // the closing quote of a JSON key
         k = pulaEspacosDaLinha(k);
-        if ((at(k) != u'=' && at(k) != u':') || !nomeSecreto(trecho(inicio, i))) continue;
+        // "==" is no pair: it ends Base64 ("...psk==" in a sale's document, shown as sent).
+        if ((at(k) != u'=' && at(k) != u':') || (at(k) == u'=' && at(k + 1) == u'=') ||
+            !nomeSecreto(trecho(inicio, i)))
+            continue;
         k = pulaEspacosDaLinha(k + 1);
         const char16_t aspa = at(k);
         qsizetype de = k, ate = k;
@@ -366,17 +369,22 @@ void Leitura::pares() {
     }
 }
 
+// Every occurrence of each text. A code made of digits only is masked where it stands as a number
+// of its own, not inside a longer one (a CNPJ, a document key that happens to hold it).
 void Leitura::conhecidos(const QStringList& textos) {
+    auto digito = [](QStringView s, qsizetype i) { return i >= 0 && i < s.size() && s[i].isDigit(); };
+    auto marcaEm = [&](QStringView em, const QString& t, bool soNumero, auto&& marcaAqui) {
+        for (qsizetype p = em.indexOf(t, 0, Qt::CaseInsensitive); p >= 0;
+             p = em.indexOf(t, p + 1, Qt::CaseInsensitive))
+            if (!soNumero || (!digito(em, p - 1) && !digito(em, p + t.size()))) marcaAqui(p, p + t.size());
+    };
     for (const QString& t : textos) {
         if (t.isEmpty()) continue;
-        for (qsizetype p = m_original.indexOf(t, 0, Qt::CaseInsensitive); p >= 0;
-             p = m_original.indexOf(t, p + 1, Qt::CaseInsensitive))
-            marcaOriginal(p, p + t.size());
+        const bool soNumero = std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        marcaEm(m_original, t, soNumero, [this](qsizetype de, qsizetype ate) { marcaOriginal(de, ate); });
         // Also as it reads with its escapes undone (a code holding a quote, sent back escaped).
-        if (m_d.inicio.empty()) continue;
-        for (qsizetype p = m_d.lido.indexOf(t, 0, Qt::CaseInsensitive); p >= 0;
-             p = m_d.lido.indexOf(t, p + 1, Qt::CaseInsensitive))
-            marca(p, p + t.size());
+        if (!m_d.inicio.empty())
+            marcaEm(m_d.lido, t, soNumero, [this](qsizetype de, qsizetype ate) { marca(de, ate); });
     }
 }
 

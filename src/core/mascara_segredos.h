@@ -30,7 +30,8 @@ std::optional<QString> documento(const QByteArray& xml);
 // - key=value, key: value and JSON pairs ("senha": "X"), the key being the word right before the
 //   "=" or ":" (so "chave de acesso: 123" stays, its key being "acesso"); a document key (44 digits,
 //   with or without "CFe") is printed on every receipt and stays;
-// - every occurrence of each given text and of each text this run registered (conhece()).
+// - every occurrence of each given text and of each text this run registered (conhece()); a text
+//   of digits only, where it is not part of a longer number (a CNPJ that holds the code stays).
 // Line breaks inside a masked part are kept, so a text's lines stay where they were.
 QString texto(const QString& entrada, const QStringList& conhecidos = {});
 

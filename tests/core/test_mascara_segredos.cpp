@@ -154,6 +154,7 @@ private slots:
             "Cancelamento recusado: a chave CFe35240112345678000195590009000040190000123456 não é a da "
             "última venda",
             "Chave: CFe35240112345678000195590009000040190000123456",
+            "000123|06000|0000|Emitido|||PENGZT48aW5mQ0ZlIElkPSJDRmUzNTI0MDEx+Psk==|20240131",
             "chave de acesso do CF-e, CNPJ: 12345678000195",
             "Ativação concluída: CNPJ 12345678000195",
             "Codigo de ativacao invalido",
@@ -204,6 +205,13 @@ private slots:
         QCOMPARE(mascara::texto(t), QStringLiteral("eco: •••• e ••••"));
         mascara::esqueceConhecidos();
         QCOMPARE(mascara::texto(t), t);
+    }
+
+    // A code of digits only is masked as a number of its own, not inside a CNPJ or a document key.
+    void codigoNumerico() {
+        mascara::conhece(QStringLiteral("12345678"));
+        QCOMPARE(mascara::texto(QStringLiteral("codigo 12345678 recusado; CNPJ 12345678000195; x12345678")),
+                 QStringLiteral("codigo •••• recusado; CNPJ 12345678000195; x••••"));
     }
 
     void linhasFicamNoLugar() {
