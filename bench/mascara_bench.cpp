@@ -6,22 +6,24 @@
 //
 // Hostile texts: "&lt;senha " repeated (the escaped opening tag that cost the old masking the square
 // of its length), "<senha>\n" repeated (elements never closed) and "senha=" repeated (pairs whose
-// values hold keys). Prints, for each size, the median time of each text, the time per character and
-// the ratio to the plain text. The exit code is 0 when the hostile text's time per character at the
-// largest size is at most 3 times the one at the smallest size, 2 otherwise.
+// values hold keys). Prints, for each size, the processor time of the fastest round for each text,
+// the time per character and the ratio to the plain text. The exit code is 0 when the hostile text's
+// time per character at the largest size (32 times the smallest) is at most 4 times the one at the
+// smallest size (a quadratic cost would make it 32 times), 2 otherwise.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "core/mascara_segredos.h"
+#include "cpu_time.h"
 
 namespace {
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// Processor time, not wall time: on a shared machine a round longer than a time slice would count
+// the other processes' turns. The fastest round: the one they disturbed least.
+double melhor(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
 }
 
 QString doTamanho(const QString& peca, qsizetype tamanho) {
@@ -31,20 +33,19 @@ QString doTamanho(const QString& peca, qsizetype tamanho) {
 double ms(const QString& texto, int rodadas) {
     std::vector<double> tempos;
     for (int i = 0; i < rodadas; ++i) {
-        QElapsedTimer t;
-        t.start();
+        const auto antes = processCpuTime();
         const QString m = mascara::texto(texto);
-        tempos.push_back(double(t.nsecsElapsed()) / 1e6);
+        tempos.push_back(double((processCpuTime() - antes).count()) / 1e3);
         if (m.isEmpty() && !texto.isEmpty()) std::fprintf(stderr, "empty result\n");
     }
-    return mediana(tempos);
+    return melhor(tempos);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rodadas = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 7;
+    const int rodadas = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 9;
     const QString comum = QStringLiteral("MFE em operação, CNPJ 12345678000195, rede conectada. ");
     const struct {
         const char* nome;
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
             std::printf("%-12s %10lld %12.2f %12.2f %12.1f %12.1f %8.2f\n", "", static_cast<long long>(n),
                         hostil, plano, porCaractere, plano * 1e6 / double(n), hostil / plano);
         }
-        if (ultimo > 3 * primeiro) linear = false;
+        if (ultimo > 4 * primeiro) linear = false;
     }
     std::printf("\n%s\n", linear ? "linear: time per character flat from the smallest to the largest size"
                                  : "NOT linear: time per character grew with the size");

@@ -418,6 +418,8 @@ QString Leitura::resultado() {
     return out;
 }
 
+constexpr size_t kProfundidadeDeDocumento = 64;
+
 // Where the text is one well-formed XML document, the reader's view: a secret element's content
 // from its start tag to its closing tag, whatever the text holds in between.
 void marcaDocumento(const QString& entrada, Leitura& leitura) {
@@ -432,6 +434,9 @@ void marcaDocumento(const QString& entrada, Leitura& leitura) {
         const auto token = in.readNext();
         const qsizetype depois = qsizetype(in.characterOffset());
         if (token == QXmlStreamReader::StartElement) {
+            // Deeper than any document a device sends: the reader's cost grows with the depth, and
+            // the scanners alone read it.
+            if (abertos.size() >= kProfundidadeDeDocumento) return;
             abertos.push_back({nomeSecreto(in.name()), depois});
         } else if (token == QXmlStreamReader::EndElement && !abertos.empty()) {
             const Aberto a = abertos.back();
