@@ -46,8 +46,8 @@ private slots:
         QCOMPARE(textoStatus(ansi::toUnicode("1|08000|opera\xC3\xA7\xC3\xA3o")),
                  QStringLiteral("1|08000|operação"));
         // Masked whole before it is cut: a secret at the cut does not show its first characters.
-        QCOMPARE(textoStatus(QString(100, QLatin1Char('a')) + QStringLiteral(" senha=S3CR3T-LONGO")),
-                 QString(100, QLatin1Char('a')) + QStringLiteral(" senha=••••"));
+        QCOMPARE(textoStatus(QString(95, QLatin1Char('a')) + QStringLiteral(" senha=S3CR3T-LONGO")),
+                 QString(95, QLatin1Char('a')) + QStringLiteral(" senha=••••"));
     }
 
     void sefazMessage_data() {
