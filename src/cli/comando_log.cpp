@@ -5,6 +5,7 @@
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
 #include "cli/relato.h"
+#include "core/mascara_segredos.h"
 #include "core/memo_file.h"
 #include "core/output_file.h"
 #include "operations/extracao_log.h"
@@ -18,7 +19,7 @@ int executaLog(Contexto& c) {
     const auto r = chama(c, extracao_log::pedido(*codigo));
     if (!r) return saida::kSemResposta;
     const Desfecho lido = extracao_log::le(modo, *r, c.acesso.msgFalhaComunicacao);
-    const QStringList linhas = lido.linhas.value_or(QStringList{});
+    const QStringList linhas = mascara::linhas(lido.linhas.value_or(QStringList{}));  // also in the file
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.extra.insert(QStringLiteral("linhas"), QJsonArray::fromStringList(linhas));
     int status = saida::paraResposta(*r);

@@ -3,6 +3,7 @@
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
 #include "cli/relato.h"
+#include "core/mascara_segredos.h"
 #include "operations/direct_call.h"
 #include "operations/verificacao.h"
 
@@ -45,7 +46,7 @@ int desconhecido(Contexto& c, const QString& motivo) {
         relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(r.motivos));
         escreveRelato(c, relato);
     } else {
-        *c.ambiente.saida << verificacao::resumo(r) << '\n';
+        *c.ambiente.saida << mascara::texto(verificacao::resumo(r)) << '\n';
         c.ambiente.saida->flush();
     }
     return saidaDoEstado(r.estado);
@@ -77,7 +78,7 @@ int executaVerificar(Contexto& c) {
         escreveRelato(c, relato);
     } else {
         // Only the summary: monitoring systems show the first line.
-        *c.ambiente.saida << relato.linhas.first() << '\n';
+        *c.ambiente.saida << mascara::texto(relato.linhas.first()) << '\n';
         c.ambiente.saida->flush();
     }
     return saidaDoEstado(v.estado);

@@ -38,5 +38,7 @@ CodigoLido leCodigo(const QString& arquivo, const Ambiente& ambiente) {
     if (!lido.codigo) return lido;
     lido.codigo = trimCode(*lido.codigo);
     if (codigoCurto(*lido.codigo)) return {std::nullopt, msgCodigoCurto()};
+    // A device that echoes it must not have it printed or journaled.
+    conheceCodigo(*lido.codigo);
     return lido;
 }

@@ -3,8 +3,10 @@
 #include <QFileDevice>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 #include "cli/comandos.h"
+#include "core/mascara_segredos.h"
 
 QString comoTexto(const QString& mensagem) {
     QString t = mensagem;
@@ -24,13 +26,50 @@ QString mensagemDaResposta(const Relato& r, const QString& msgFalhaComunicacao) 
     return r.resposta.texto(2);
 }
 
+QJsonValue mascarado(const QJsonValue& v) {
+    if (v.isString()) return mascara::texto(v.toString());
+    if (v.isArray()) {
+        // Lines (the log) are masked together, as a text: an element may open on one and close on another.
+        const QJsonArray entrada = v.toArray();
+        const bool linhas = std::all_of(entrada.begin(), entrada.end(), [](const QJsonValue& e) {
+            return e.isString() && !e.toString().contains(QLatin1Char('\n'));
+        });
+        if (linhas && !entrada.isEmpty()) {
+            QStringList textos;
+            for (const QJsonValue& e : entrada) textos << e.toString();
+            return QJsonArray::fromStringList(mascara::linhas(textos));
+        }
+        QJsonArray a;
+        for (const QJsonValue& e : entrada) a.append(mascarado(e));
+        return a;
+    }
+    if (v.isObject()) {
+        QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) it.value() = mascarado(it.value());
+        return o;
+    }
+    return v;
+}
+
+// Every text a command prints, masked: the device's answer, the messages, the lines, the JSON
+// values. The command keeps the answer as it came for its exit status.
+Relato mascarado(const Relato& r) {
+    Relato m{Resposta(mascara::texto(r.resposta.retorno()), r.resposta.numSessao()),
+             {},
+             mascara::linhas(r.linhas),
+             mascarado(QJsonValue(r.extra)).toObject()};
+    for (const QString& mensagem : r.mensagens) m.mensagens << mascara::texto(mensagem);
+    return m;
+}
+
 }  // namespace
 
 void escreveRelato(Contexto& c, const Relato& r) {
     escreveRelato(c, r, *c.ambiente.saida);
 }
 
-void escreveRelato(Contexto& c, const Relato& r, QTextStream& out) {
+void escreveRelato(Contexto& c, const Relato& doComando, QTextStream& out) {
+    const Relato r = mascarado(doComando);
     if (c.json) {
         QJsonObject o;
         o.insert(QStringLiteral("sessao"), r.resposta.numSessao().toInt());

@@ -1,5 +1,7 @@
 #include "core/codigo_ativacao.h"
 
+#include "core/mascara_segredos.h"
+
 QString trimCode(const QString& text) {
     auto blankOrControl = [](QChar c) { return c.unicode() <= 0x20; };
     qsizetype begin = 0, end = text.size();
@@ -10,6 +12,10 @@ QString trimCode(const QString& text) {
 
 bool codigoCurto(const QString& text) {
     return trimCode(text).size() < kCodigoMinimo;
+}
+
+void conheceCodigo(const QString& text) {
+    if (!codigoCurto(text)) mascara::conhece(trimCode(text));
 }
 
 QString msgCodigoCurto() {

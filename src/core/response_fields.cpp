@@ -1,6 +1,7 @@
 #include "core/response_fields.h"
 
 #include "core/ansi_codec.h"
+#include "core/mascara_segredos.h"
 
 int ExtractStrings2(const QSet<QChar>& separators, const QSet<QChar>& skip, const QString& text,
                     QStringList* list) {
@@ -37,7 +38,7 @@ QString CamposRetorno::value(int index) const {
 }
 
 QString textoStatus(const QString& text) {
-    const QString t = ansi::reReadAsUtf8(text);
+    const QString t = mascara::texto(ansi::reReadAsUtf8(text));  // whole, before it is cut
     return t.size() <= 110 ? t : t.left(110) + QStringLiteral(" ...");
 }
 
@@ -47,6 +48,6 @@ std::optional<QString> mensagemSefaz(const CamposRetorno& campos) {
     const QString code = campos.value(association ? 4 : 3);
     if (code.isEmpty()) return std::nullopt;
     const QString message = campos.value(association ? 5 : 4);
-    return QStringLiteral("Código: ") + ansi::reReadAsUtf8(code) + QStringLiteral("\n\n") +
-           ansi::reReadAsUtf8(message);
+    return QStringLiteral("Código: ") + mascara::texto(ansi::reReadAsUtf8(code)) + QStringLiteral("\n\n") +
+           mascara::texto(ansi::reReadAsUtf8(message));
 }

@@ -35,10 +35,11 @@ private:
     QStringList m_items;
 };
 
-// The status-line text for a response: re-read as UTF-8 and cut to 110 characters plus " ...".
+// The status-line text for a response: re-read as UTF-8, masked (mascara::texto) and cut to 110
+// characters plus " ...".
 QString textoStatus(const QString& text);
 
 // The SEFAZ window's memo text for a response, or nothing when the response carries no SEFAZ code:
-// "Código: " + code, an empty line, the message. Association results ("130..") carry a warning
+// "Código: " + code, an empty line, the message, each masked. Association results ("130..") carry a warning
 // code in item 2, which moves the code and message one item on.
 std::optional<QString> mensagemSefaz(const CamposRetorno& campos);

@@ -4,6 +4,7 @@
 
 #include "core/ansi_codec.h"
 #include "core/input_helpers.h"
+#include "core/mascara_segredos.h"
 #include "core/remove_escapes.h"
 #include "core/tabela_uf.h"
 
@@ -186,7 +187,8 @@ ItemStatus semRotulo(const QString& campo) {
 void configuracaoDeRede(QList<ItemStatus>& itens, int campo, const QString& valor) {
     if (valor == QLatin1String("NA")) return;
     ItemStatus item{rotulo(campo), QString(), QStringList{QStringLiteral(" ")}};
-    const QString documento = RemoveEscapes(valor);
+    // The device sends the Wi-Fi, PPPoE and proxy passwords in it: they are shown masked.
+    const QString documento = mascara::texto(RemoveEscapes(valor));
     const auto formatado = FormatXMLString(documento);
     if (!formatado) {
         if (!documento.isEmpty()) *item.abaixo << documento;

@@ -45,6 +45,6 @@ QString valorCompleto(const ItemStatus& item);
 QStringList listaStatusSAT(const QString& retorno);
 
 // The same for ConsultarStatusOperacionalMFE: coded values in words, lines that carry nothing left
-// out, each network configuration indented as XML under its line. The last field is listed whether
-// or not a separator follows it.
+// out, each network configuration indented as XML under its line with its passwords masked
+// (mascara::texto). The last field is listed whether or not a separator follows it.
 QStringList listaStatusMFE(const QString& retorno);

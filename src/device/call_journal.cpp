@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "core/ansi_codec.h"
+#include "core/mascara_segredos.h"
 #include "core/platform.h"
 #include "core/platform_own_file.h"
 
@@ -303,9 +304,10 @@ JournalEntry entradaDaChamada(const QString& modo, MfeFunction function, std::in
     static const QRegularExpression kCodigo(QStringLiteral("^\\d{5}$"));
     if (campos.size() > 1 && kCodigo.match(campos[1]).hasMatch()) {
         e.codigo = campos[1];
-        e.mensagem = primeiraLinha(campos.size() > 2 ? ansi::reReadAsUtf8(campos[2]) : QString());
+        e.mensagem =
+            primeiraLinha(mascara::texto(campos.size() > 2 ? ansi::reReadAsUtf8(campos[2]) : QString()));
     } else {
-        e.mensagem = primeiraLinha(ansi::toUnicode(resposta));
+        e.mensagem = primeiraLinha(mascara::texto(ansi::toUnicode(resposta)));
     }
     return e;
 }

@@ -19,7 +19,8 @@ struct JournalEntry {
     QString funcao;    // the device function's name ("ConsultarSAT")
     int sessao = 0;    // the session number the call carried
     QString codigo;    // the five-digit result code; empty when the answer has none
-    QString mensagem;  // the answer's message (item 2), or the whole text of an answer without a code
+    QString mensagem;  // the answer's message (item 2), or the whole text of an answer without a code;
+                       // its first line, masked (mascara::texto)
     qint64 duracaoMs = 0;
 };
 

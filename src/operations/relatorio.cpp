@@ -6,13 +6,13 @@
 
 #include "core/ansi_codec.h"
 #include "core/log_listing.h"
+#include "core/mascara_segredos.h"
 #include "core/platform.h"
 #include "core/status_listing.h"
 #include "device/call_journal.h"
 #include "operations/consulta_mfe.h"
 #include "operations/consulta_status.h"
 #include "operations/extracao_log.h"
-#include "operations/mascara_segredos.h"
 
 namespace relatorio {
 
@@ -236,7 +236,9 @@ Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada,
     }
     for (const auto& s : {statusMfe, statusSat})
         if (s && r.numeroSerie.isEmpty())
-            r.numeroSerie = valorDoRotulo(*s, QString::fromUtf8(RotulosStatus[0])).trimmed();
+            // Masked here: it names the report's file and goes into the command line's JSON.
+            r.numeroSerie =
+                mascara::texto(valorDoRotulo(*s, QString::fromUtf8(RotulosStatus[0])).trimmed(), {codigo});
 
     Escritor w(codigo);
     w.linha(QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"));

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "core/codigo_ativacao.h"
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
 #include "core/tabela_uf.h"
@@ -105,6 +106,7 @@ void PaginaAtivacao::BitAtivaSATClick() {
     rgTipoCert->setItemIndex(0);
     const ativacao::Entrada entrada{EdtCodAtiv2->text(), EdtCodAtiv2Conf->text(), EdtCNPJContrib->digits(),
                                     cbo->currentIndex(), rgTipoCert->itemIndex()};
+    conheceCodigo(entrada.codigo);
     if (const auto recusa = ativacao::valida(entrada)) {
         mostraRecusa(host(), *recusa, [this](ativacao::Campo campo) -> QList<QWidget*> {
             switch (campo) {

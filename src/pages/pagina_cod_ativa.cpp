@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/codigo_ativacao.h"
 #include "core/resposta.h"
 #include "operations/troca_codigo.h"
 #include "shell/call_sequence.h"
@@ -108,6 +109,7 @@ void PaginaCodAtiva::BtnTrocarCodClick() {
     namespace op = troca_codigo;
     const op::Entrada entrada{EdtCodigo->text(), Checkemergencia->isChecked(), EdtNovoCodigo->text(),
                               EdtNovoCodigo2->text()};
+    for (const QString& codigo : {entrada.codigo, entrada.novo, entrada.confirmacao}) conheceCodigo(codigo);
     if (const auto recusa = op::valida(entrada)) {
         mostraRecusa(host(), *recusa, [this](op::Campo) {
             return QList<QWidget*>{EdtNovoCodigo, EdtNovoCodigo2};

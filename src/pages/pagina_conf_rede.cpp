@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/codigo_ativacao.h"
 #include "core/conf_rede_registro.h"
 #include "core/parametros_dataset.h"
 #include "operations/configuracao_rede.h"
@@ -85,6 +86,7 @@ void PaginaConfRede::TabConfRedeShow() {
 void PaginaConfRede::BitConfRedeClick() {
     namespace op = configuracao_rede;
     const op::Entrada entrada{LblEdtCodRede->text(), itemIndex(CbotipoInter), controles->valores()};
+    conheceCodigo(entrada.codigo);
     if (const auto recusa = op::valida(entrada))
         return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtCodRede; });
     ParametrosDataset& cds = host().cds();

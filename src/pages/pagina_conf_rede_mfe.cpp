@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "core/codigo_ativacao.h"
 #include "core/conf_rede_registro.h"
 #include "core/operadoras.h"
 #include "core/parametros_dataset.h"
@@ -135,6 +136,7 @@ Prioridade PaginaConfRedeMFE::prioridade() const {
 void PaginaConfRedeMFE::BitEnviarMFEConfRedeClick() {
     namespace op = configuracao_rede_mfe;
     const op::Entrada entrada{LblEdtMFECodRede->text(), interface1->valores(), modem(), prioridade()};
+    conheceCodigo(entrada.codigo);
     if (const auto recusa = op::valida(entrada))
         return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtMFECodRede; });
     ParametrosDataset& cds = host().cds();

@@ -14,6 +14,7 @@
 #include "operations/consulta_mfe.h"
 #include "operations/relatorio.h"
 #include "shell/call_sequence.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
 #include "shell/situacao_acesso.h"
@@ -126,7 +127,7 @@ void PaginaKodra::BtnPrincipalClick() {
         const consulta_mfe::Resultado r = consulta_mfe::le(resposta, host().msgFalhaComunicacao());
         lbloperante->show();
         mostraSituacao(r.emOperacao);
-        for (const QString& mensagem : r.mensagens) host().prompter().showMessage(mensagem);
+        mostraMensagens(host(), r.mensagens);
     });
     host().showPage(PagKodra);
 }

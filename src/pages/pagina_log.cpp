@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/codigo_ativacao.h"
+#include "core/mascara_segredos.h"
 #include "core/resposta.h"
 #include "operations/extracao_log.h"
 #include "pages/botao_nomeado.h"
@@ -85,7 +86,7 @@ void PaginaLog::BtnLogsClick() {
         const Desfecho d = extracao_log::le(modo, resposta, host().msgFalhaComunicacao());
         if (d.esqueceCodigo) m_codigo.clear();
         mostraDesfecho(host(), d);
-        if (d.linhas) mostraLog(*d.linhas);
+        if (d.linhas) mostraLog(mascara::linhas(*d.linhas));  // also what "Salvar" writes
     });
 }
 

@@ -7,6 +7,7 @@ using consulta_status::Leiaute;
 #include <QVBoxLayout>
 
 #include "core/codigo_ativacao.h"
+#include "core/mascara_segredos.h"
 #include "core/resposta.h"
 #include "operations/consulta_status.h"
 #include "shell/call_sequence.h"
@@ -53,7 +54,7 @@ std::optional<QString> PaginaStatus::codigoDoPrompt() {
 
 void PaginaStatus::mostra(Leiaute leiaute, const Resposta& resposta) {
     const Desfecho d = consulta_status::le(leiaute, resposta, host().msgFalhaComunicacao());
-    if (d.linhas) MemoStatus->setPlainText(d.linhas->join(QLatin1Char('\n')));
+    if (d.linhas) MemoStatus->setPlainText(mascara::texto(d.linhas->join(QLatin1Char('\n'))));
     if (d.esqueceCodigo) m_codigo.clear();
     mostraDesfecho(host(), d);
 }

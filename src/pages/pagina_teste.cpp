@@ -25,6 +25,7 @@
 #include "pages/ffimafim.h"
 #include "pages/grupo_vendas.h"
 #include "shell/call_sequence.h"
+#include "shell/desfecho_na_pagina.h"
 #include "shell/fixed_pitch_memo.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
@@ -133,7 +134,7 @@ bool PaginaTeste::gravaCFe(const QByteArray& bytes) {
 void PaginaTeste::mostra(const ResultadoCFe& d, const Resposta& resposta) {
     if (d.linhas) MemoCFe->appendLines(*d.linhas);
     if (d.apagaCFe) apagaCFeXml(host().programFolder());
-    for (const QString& mensagem : d.mensagens) host().prompter().showMessage(mensagem);
+    mostraMensagens(host(), d.mensagens);
     if (d.mostraSefaz) host().calls().MostraMSefaz(resposta);
     if (d.naoDecodificado) {
         BtnNaveg->setEnabled(false);

@@ -44,5 +44,6 @@ void TFValida::showEvent(QShowEvent* event) {
 
 void TFValida::BtnTrocarCodClick() {
     m_codigo = trimCode(EdtCodigo->text());
+    conheceCodigo(*m_codigo);  // masked wherever the device echoes it
     accept();
 }

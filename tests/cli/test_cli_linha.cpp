@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "cli_fixture.h"
+#include "core/mascara_segredos.h"
 #include "core/memo_file.h"
 #include "core/platform.h"
+#include "device/call_journal.h"
+#include "operations/relatorio.h"
 #include "support/file_bytes.h"
 #include "support/output_targets.h"
 
@@ -39,6 +43,20 @@ void respondeA(CliFixture& fx, const QString& comando) {
     }
     const QByteArray log = "20261213100000|linha um\n20261213100001|linha dois\n";
     fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
+}
+
+// The same with what a device must never have printed: the code typed for the run as its serial
+// number and in its message, passwords in its message and in a network configuration.
+const QByteArray kSenha = "S3NH4";
+const QString kEco = QStringLiteral("Codigo segredo-1234 invalido; senha=S3NH4 psk: S3NH4");
+QByteArray statusComSegredos() {
+    QStringList f = QString::fromUtf8(statusMfe()).split(QLatin1Char('|'));
+    f[1] = kEco;
+    f[4] = kCodigo;
+    f[32] = QStringLiteral(
+        "<?xml version=\\\"1.0\\\"?><config><tipoInter>WIFI</tipoInter><SSID>loja</SSID>"
+        "<codigo>S3NH4</codigo><senha>S3NH4</senha><proxy_senha>S3NH4</proxy_senha></config>");
+    return f.join(QLatin1Char('|')).toUtf8();
 }
 
 }  // namespace
@@ -384,6 +402,69 @@ private slots:
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
         QVERIFY(!html.contains(kCodigo.toUtf8()));
         QVERIFY(QString::fromUtf8(html).contains(QStringLiteral("10098")));
+    }
+
+    // A device that echoes the activation code and sends passwords: no command prints them, as text
+    // or as JSON, and the journal keeps none.
+    void segredosNuncaImpressos_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QByteArray>("resposta");  // after the session
+        const QByteArray eco = kEco.toUtf8();
+        const QByteArray log =
+            "20261213100000|senha=S3NH4\n20261213100001|<psk>\nS3NH4\n</psk> segredo-1234\n";
+        QTest::newRow("consultar") << QStringList{"consultar"} << "08000|" + eco + "||";
+        QTest::newRow("status") << QStringList{"status"} << "10001|" + eco + "||";
+        QTest::newRow("status --mfe") << QStringList{"status", "--mfe"} << statusComSegredos();
+        QTest::newRow("log") << QStringList{"log"} << "15000|" + eco + "|||" + log.toBase64() + "|";
+        QTest::newRow("sessao") << QStringList{"sessao", "5"} << "11003|" + eco + "||";
+        QTest::newRow("verificar") << QStringList{"verificar"} << statusComSegredos();
+        QTest::newRow("verificar, recusado") << QStringList{"verificar"} << "10001|" + eco + "||";
+    }
+    void segredosNuncaImpressos() {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QByteArray, resposta);
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        const QString diario = fx.pasta.filePath(QStringLiteral("chamadas.sqlite"));
+        setJournalPath(diario);
+        const auto depois = qScopeGuard([] {
+            setJournalPath(QString());
+            mascara::esqueceConhecidos();
+        });
+        for (const bool json : {false, true}) {
+            fx.device->answerWithSession(resposta);
+            fx.run(json ? argumentos + QStringList{QStringLiteral("--json")} : argumentos);
+            QVERIFY(fx.device->problems().isEmpty());
+            const QString impresso = fx.saida + fx.erros;
+            QVERIFY2(!impresso.contains(QLatin1String(kSenha)) && !impresso.contains(kCodigo),
+                     qPrintable(impresso));
+            if (json) QVERIFY2(impresso.contains(mascara::kMascara), qPrintable(impresso));
+        }
+        const QList<JournalEntry> entradas = CallJournal(diario).ultimas(10);
+        QCOMPARE(entradas.size(), 2);
+        for (const JournalEntry& e : entradas)
+            QVERIFY2(!e.mensagem.contains(QLatin1String(kSenha)) && !e.mensagem.contains(kCodigo),
+                     qPrintable(e.mensagem));
+    }
+
+    // The report of a device whose serial number is the code: neither its file's name nor the JSON
+    // carries it.
+    void relatorioSemOCodigo() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        const auto depois = qScopeGuard([] { mascara::esqueceConhecidos(); });
+        fx.device->answerWithSession("08000|MFE em operação||");
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession(statusComSegredos());
+        fx.device->answerWithSession("15001|" + kEco.toUtf8() + "|||");
+        const QString arquivo = fx.pasta.filePath(QStringLiteral("relatorio.html"));
+        QCOMPARE(fx.run({"relatorio", "-o", arquivo, "--json"}), 0);
+        QCOMPARE(fx.json().value(QStringLiteral("numeroSerie")).toString(), mascara::kMascara);
+        QVERIFY(!fx.saida.contains(kCodigo));
+        const QByteArray html = readAll(arquivo);
+        QVERIFY(!html.contains(kCodigo.toUtf8()) && !html.contains(kSenha));
+        QVERIFY(!relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numeroSerie")).toString(), fx.agora)
+                     .contains(kCodigo));
     }
 
     // The monitoring form: its first line and its status, and the JSON's state and reasons.

@@ -45,6 +45,9 @@ private slots:
                  QString(110, QLatin1Char('a')) + QStringLiteral(" ..."));
         QCOMPARE(textoStatus(ansi::toUnicode("1|08000|opera\xC3\xA7\xC3\xA3o")),
                  QStringLiteral("1|08000|operação"));
+        // Masked whole before it is cut: a secret at the cut does not show its first characters.
+        QCOMPARE(textoStatus(QString(95, QLatin1Char('a')) + QStringLiteral(" senha=S3CR3T-LONGO")),
+                 QString(95, QLatin1Char('a')) + QStringLiteral(" senha=••••"));
     }
 
     void sefazMessage_data() {
@@ -57,6 +60,8 @@ private slots:
             << QStringLiteral("1|13000|0000|ok|205|Aviso") << QStringLiteral("Código: 205\n\nAviso");
         QTest::newRow("association with 3 only") << QStringLiteral("1|13000|0000|ok||x") << QString();
         QTest::newRow("one field") << QStringLiteral("texto") << QString();
+        QTest::newRow("secret masked") << QStringLiteral("1|08000|ok|999|Rejeicao: <senha>p4ss</senha>")
+                                       << QStringLiteral("Código: 999\n\nRejeicao: <senha>••••</senha>");
     }
     void sefazMessage() {
         QFETCH(QString, response);

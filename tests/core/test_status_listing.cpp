@@ -133,6 +133,26 @@ private slots:
         QCOMPARE(ultimo.valor, QStringLiteral("v58"));
     }
 
+    // The Wi-Fi, PPPoE and proxy passwords the device sends inside its network configurations are
+    // shown masked, in the listing and in the items; the rest of the configuration reads as sent.
+    void networkPasswordsMasked() {
+        QStringList campos = resposta(QStringLiteral("mfe_completo")).split(QLatin1Char('|'));
+        campos[33] = QStringLiteral(
+            "<?xml version=\\\"1.0\\\"?><config><tipoInter>WIFI</tipoInter><SSID>loja</SSID>"
+            "<seg>WPA-PERSONAL</seg><codigo>W1F1K3Y</codigo><tipoLan>PPPOE</tipoLan><usuario>u1</usuario>"
+            "<senha>PPP0ES3NHA</senha><proxy>1</proxy><proxy_ip>10.0.0.1</proxy_ip>"
+            "<proxy_senha>PR0XYS3NHA</proxy_senha></config>");
+        const QString retorno = campos.join(QLatin1Char('|'));
+        QString mostrado = listaStatusMFE(retorno).join(QLatin1Char('\n'));
+        for (const ItemStatus& item : itensStatusMFE(retorno)) mostrado += valorCompleto(item);
+        for (const char* segredo : {"W1F1K3Y", "PPP0ES3NHA", "PR0XYS3NHA", "claro</senha>"})
+            QVERIFY2(!mostrado.contains(QLatin1String(segredo)), segredo);
+        QVERIFY(mostrado.contains(QStringLiteral("<codigo>••••</codigo>")));
+        QVERIFY(mostrado.contains(QStringLiteral("<proxy_senha>••••</proxy_senha>")));
+        QVERIFY(mostrado.contains(QStringLiteral("<SSID>loja</SSID>")));
+        QVERIFY(mostrado.contains(QStringLiteral("<usuario>u1</usuario>")));
+    }
+
     void federativeUnits() {
         QCOMPARE(UFPorCodigo(23), QStringLiteral("CE"));
         QCOMPARE(UFPorCodigo(53), QStringLiteral("DF"));

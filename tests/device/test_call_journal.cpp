@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include "core/mascara_segredos.h"
 #include "device/call_journal.h"
 #include "support/file_modes.h"
 #include "support/recording_device.h"
@@ -171,6 +173,25 @@ private slots:
         QCOMPARE(e.modo, QStringLiteral("DLL"));
         QCOMPARE(e.sessao, 42);
         QCOMPARE(e.duracaoMs, 7);
+    }
+
+    // The message is kept on disk: a password the device sends and the code typed for this run are
+    // masked, whole even where the message is cut.
+    void mensagemMascarada() {
+        mascara::conhece(QStringLiteral("C0D1G0S3CR3T"));
+        const auto cleanup = qScopeGuard([] { mascara::esqueceConhecidos(); });
+        const auto entrada = [](const QByteArray& resposta) {
+            return entradaDaChamada(QStringLiteral("DLL"), MfeFunction::ExtrairLogs, 42, resposta,
+                                    std::chrono::milliseconds(7));
+        };
+        QCOMPARE(entrada("1|15000|erro: senha=S3CR3T psk: S3CR3T|").mensagem,
+                 QStringLiteral("erro: senha=•••• psk: ••••"));
+        QCOMPARE(entrada("1|09001|Codigo C0D1G0S3CR3T invalido|").mensagem,
+                 QStringLiteral("Codigo •••• invalido"));
+        QCOMPARE(entrada("Falha: <e senha=\\\"S3CR3T\\\"/>").mensagem,
+                 QStringLiteral("Falha: <e senha=\\\"••••\\\"/>"));
+        const JournalEntry cortada = entrada("1|09001|" + QByteArray(195, 'm') + "C0D1G0S3CR3T|");
+        QVERIFY2(!cortada.mensagem.contains(QLatin1String("C0D1")), qPrintable(cortada.mensagem));
     }
 
     // The oldest entries go once the bound is reached; the newest are read back in order.

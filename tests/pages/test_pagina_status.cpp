@@ -1,4 +1,5 @@
 // The status page in both layouts, against a recording device.
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -87,6 +88,40 @@ private slots:
             QCOMPARE(device.last().text(0), kCodigo);
         }
         QCOMPARE(page->codigo().isEmpty(), !codeKept);
+    }
+
+    // The Wi-Fi, PPPoE and proxy passwords the device returns in its network configurations, and the
+    // code typed for the run when the device echoes it, are shown masked: in the memo and in the
+    // status line with the raw answer.
+    void segredosMascarados() {
+        WindowFixture fx;
+        fx.settings(kIntegrador);
+        RecordingDevice& device = fx.useRecordingDevice();
+        QStringList campos(40, QStringLiteral("0"));  // after the session
+        campos[0] = QStringLiteral("10000");
+        campos[1] = QStringLiteral("Resposta com Sucesso ") + kCodigo;
+        campos[2] = campos[3] = QString();
+        campos[4] = QStringLiteral("900004019");
+        campos[32] = QStringLiteral(
+            "<config><tipoInter>WIFI</tipoInter><SSID>loja</SSID><codigo>W1F1K3Y</codigo><tipoLan>PPPOE"
+            "</tipoLan><senha>PPP0ES3NHA</senha><proxy_senha>PR0XYS3NHA</proxy_senha></config>");
+        device.answerWithSession(campos.join(QLatin1Char('|')).toUtf8());
+        TFAtivacao& w = fx.start();
+        auto* page = w.pagina<PaginaStatus>();
+        answerCodePrompt(fx.prompter, kCodigo);
+        page->BitBtnStatusMFEClick();
+        QCOMPARE(device.count(), 1);
+        const QString memo = page->MemoStatus->toPlainText();
+        const QString status = control<QLabel>(w, "StatusPanel0")->text();
+        for (const QString& segredo : {QStringLiteral("W1F1K3Y"), QStringLiteral("PPP0ES3NHA"),
+                                       QStringLiteral("PR0XYS3NHA"), kCodigo}) {
+            QVERIFY2(!memo.contains(segredo), qPrintable(memo));
+            QVERIFY2(!status.contains(segredo), qPrintable(status));
+        }
+        QVERIFY(memo.contains(QStringLiteral("<SSID>loja</SSID>")));
+        QVERIFY(memo.contains(QStringLiteral("<codigo>••••</codigo>")));
+        QVERIFY(memo.contains(QStringLiteral("<proxy_senha>••••</proxy_senha>")));
+        QVERIFY(status.contains(QStringLiteral("Resposta com Sucesso ••••")));
     }
 
     // The SAT layout goes without the access check, so it works where no access mode is chosen;
