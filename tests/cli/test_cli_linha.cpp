@@ -45,7 +45,7 @@ void respondeA(CliFixture& fx, const QString& comando) {
     fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
 }
 
-// The same with what a device must never have printed: the code typed for the run as its serial
+// The status answer with what a device must never have printed: the code typed for the run as its serial
 // number and in its message, passwords in its message and in a network configuration.
 const QByteArray kSenha = "S3NH4";
 const QString kEco = QStringLiteral("Codigo segredo-1234 invalido; senha=S3NH4 psk: S3NH4");
