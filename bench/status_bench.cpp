@@ -1,8 +1,9 @@
 // The operational status from a device answer to the painted page, for answers with more and more
 // empty fields: a real status answer (58 fields) against "123|10000|ok" followed by 1,000 to
 // 1,000,000 separators. Each step is measured apart (splitting the answer, the listings of both
-// layouts, the memo), then the whole status page; Google Benchmark fits the growth of each against
-// the number of fields (its "BigO" lines), which must stay linear.
+// layouts, the memo), then the whole status page, and as the baseline the memo as it was filled
+// before (one line for every field); Google Benchmark fits the growth of each against the number of
+// fields (its "BigO" lines), which must stay linear and small.
 //
 //     status_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -102,6 +103,23 @@ void memo(benchmark::State& state) {
     state.SetComplexityN(std::max<int64_t>(state.range(0), 58));
 }
 BENCHMARK(memo)->Apply(tamanhos);
+
+// The baseline: the memo as the page filled it before the listing was bounded, one line for every
+// field past the labels.
+void memoUmaLinhaPorCampo(benchmark::State& state) {
+    const qsizetype n = std::max<qsizetype>(state.range(0), 58);
+    const QString texto = QStringList(n, QStringLiteral(" ")).join(QLatin1Char('\n'));
+    FixedPitchMemo m(QStringLiteral("MemoStatus"), nullptr);
+    m.resize(600, 400);
+    m.show();
+    for (auto _ : state) {
+        m.setPlainText(texto);
+        m.grab();
+        QApplication::processEvents();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(memoUmaLinhaPorCampo)->Apply(tamanhos)->Iterations(1);
 
 // The whole page: "Status Operacional MFE" pressed, the code prompt answered, the device answering
 // at once, until the window is painted with the listing.
