@@ -121,11 +121,12 @@ void memoUmaLinhaPorCampo(benchmark::State& state) {
 }
 BENCHMARK(memoUmaLinhaPorCampo)->Apply(tamanhos)->Iterations(1);
 
-// The whole page: "Status Operacional MFE" pressed, the code prompt answered, the device answering
-// at once, until the window is painted with the listing.
+// The whole page: "Status Operacional" pressed (the SAT layout, which goes without the access
+// check: the window has no access mode here), the code prompt answered, the device answering at
+// once, until the window is painted with the listing.
 void pagina(benchmark::State& state) {
     static PageDriver driver;
-    QPushButton* botao = driver.window().findChild<QPushButton*>(QStringLiteral("BitBtnStatusMFE"));
+    QPushButton* botao = driver.window().findChild<QPushButton*>(QStringLiteral("BitBtnStatus"));
     const QByteArray depoisDaSessao = resposta(state.range(0)).mid(4);
     for (auto _ : state) {
         const double ms = driver.pressUntilShown(botao, depoisDaSessao);
