@@ -20,6 +20,7 @@ public:
     ~PageDriver();
 
     PaginaTeste& page();
+    TFAtivacao& window() { return *m_window; }
     QString folder() const { return m_dir.path(); }
 
     // Presses the button with the device set to answer `afterSession` (the response after its

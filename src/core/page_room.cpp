@@ -11,7 +11,9 @@ namespace {
 
 // The key, then the width and the height, one to a line.
 constexpr qint64 kMaxBytes = 4096;
-constexpr int kMaxSide = 20000;
+// Wider or taller than any screen: such a measure was not taken by the program (the window also
+// bounds a kept measure to the screen it opens on).
+constexpr int kMaxSide = 8192;
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace page_room {
 QString defaultPath();
 
 // The measure kept under `key`; none when the file is missing, is no regular file, was taken under
-// another key or does not hold a sensible size.
+// another key or does not hold a sensible size (a side above 8192 pixels is none).
 std::optional<QSize> read(const QString& path, const QString& key);
 
 // Keeps the measure under `key` (the folder is made when missing). False when it cannot be written;

@@ -1,7 +1,6 @@
 #include "core/parametros_dataset.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -9,6 +8,7 @@
 
 #include "core/ansi_codec.h"
 #include "core/atomic_file.h"
+#include "core/platform.h"
 #include "core/text_encoding.h"
 
 namespace {
@@ -21,8 +21,29 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" standalone=\"yes\"?>";
 constexpr int kRowDeleted = 2;
 constexpr int kRowInserted = 4;
 
+// Far above any datapacket of the one record, however many versions of it the file keeps.
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
 QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// Why the file was not read.
+QString readFailure(const QString& path, const platform::BoundedRead& file) {
+    switch (file.status) {
+        case platform::ReadStatus::NotRegular:
+            return QStringLiteral("O arquivo \"%1\" não é um arquivo comum e não foi lido.")
+                .arg(nativePath(path));
+        case platform::ReadStatus::TooLarge:
+            return QStringLiteral(
+                       "O arquivo \"%1\" tem %2 bytes, acima do limite de %3 bytes, e não foi lido.")
+                .arg(nativePath(path))
+                .arg(file.size)
+                .arg(kMaxFileBytes);
+        default:
+            break;
+    }
+    return QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(nativePath(path));
 }
 
 // XML 1.0 cannot carry most control characters, lone surrogates or U+FFFE/U+FFFF; a value holding
@@ -120,14 +141,21 @@ bool ParametrosDataset::open(QString* error) {
         return true;
     }
 
-    QFile file(m_filePath);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(nativePath(m_filePath));
+    // Only a regular file is read (a link to one is followed): a pipe or device under the name
+    // never holds the start, and it stays closed like any file that cannot be read, so no post
+    // replaces it.
+    platform::ReadOptions options;
+    options.followLink = true;
+    platform::BoundedRead file = platform::readRegularFile(m_filePath, kMaxFileBytes, options);
+    if (file.status == platform::ReadStatus::Missing) {  // gone since it was looked at
+        m_open = true;
+        return true;
+    }
+    if (file.status != platform::ReadStatus::Ok) {
+        if (error) *error = readFailure(m_filePath, file);
         return false;
     }
+    const QByteArray bytes = std::move(file.bytes);
 
     QXmlStreamReader xml;
     if (text_encoding::isValidUtf8(bytes)) {

@@ -1,7 +1,6 @@
 #include "core/profile_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QStringList>
@@ -89,11 +88,17 @@ QByteArray encode(const QStringList& lines, TextEncoding encoding) {
     return ansi::fromUnicode(text);
 }
 
+// Far above any settings file; a larger one is not read.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+// Only a regular file is read (a link to one is followed): a pipe or device under the name reads
+// as an unreadable file at once instead of holding the program.
 std::optional<FileText> readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    platform::ReadOptions options;
+    options.followLink = true;
+    const platform::BoundedRead file = platform::readRegularFile(path, kMaxFileBytes, options);
+    if (file.status != platform::ReadStatus::Ok) return std::nullopt;
+    const QByteArray& bytes = file.bytes;
     FileText result;
     QStringList& lines = result.lines;
     lines = decode(bytes, &result.encoding).split(u'\n');

@@ -1,7 +1,6 @@
 #include "core/program_folders.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -19,13 +18,19 @@ QStringList presentIn(const QString& folder, const QStringList& names) {
     return present;
 }
 
+// Far above any of the carried-over files; a larger one is left behind.
+constexpr qint64 kMaxCarriedBytes = 4 * 1024 * 1024;
+
 // A byte-for-byte copy, owner-only (the files can hold network passwords and keys); an existing
-// target is left alone.
+// target is left alone. Only a regular file is copied (a link to one is followed): a pipe or
+// device under the name never holds the start.
 bool copyNewFile(const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) return false;
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return false;
-    return atomic_file::write(to, source.readAll(), atomic_file::Access::OwnerOnly);
+    platform::ReadOptions options;
+    options.followLink = true;
+    const platform::BoundedRead source = platform::readRegularFile(from, kMaxCarriedBytes, options);
+    if (source.status != platform::ReadStatus::Ok) return false;
+    return atomic_file::write(to, source.bytes, atomic_file::Access::OwnerOnly);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ namespace {
 
 constexpr int kPrimeiroCampo = 5;  // fields 0 to 4 are the answer's header
 constexpr int kUltimoRotulado = kPrimeiroCampo + int(RotulosStatus.size()) - 1;
+constexpr int kUltimoListado = kUltimoRotulado + kMaxCamposSemRotulo;
 
 enum class Formato { Texto, DataHora, Data, Bloqueio };
 
@@ -182,6 +183,14 @@ ItemStatus semRotulo(const QString& campo) {
     return {QString(), texto(campo), std::nullopt};
 }
 
+// The line that stands for the fields past kUltimoListado.
+ItemStatus naoListados(qsizetype quantos) {
+    const QString texto = quantos == 1
+                              ? QStringLiteral("(mais 1 campo sem rótulo, não listado)")
+                              : QStringLiteral("(mais %1 campos sem rótulo, não listados)").arg(quantos);
+    return {QString(), texto, std::nullopt};
+}
+
 // A network configuration: its line with no value, a blank line, then the document indented. A text
 // that is no XML document is shown as it came.
 void configuracaoDeRede(QList<ItemStatus>& itens, int campo, const QString& valor) {
@@ -266,6 +275,10 @@ QList<ItemStatus> itensStatusSAT(const QString& retorno) {
     const QStringList valores = campos(retorno);
     QList<ItemStatus> itens;
     for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) {
+        if (campo > kUltimoListado) {
+            itens << naoListados(valores.size() - campo);
+            break;
+        }
         const QString& valor = valores[campo];
         if (campo > kUltimoRotulado)
             itens << semRotulo(valor);
@@ -278,7 +291,13 @@ QList<ItemStatus> itensStatusSAT(const QString& retorno) {
 QList<ItemStatus> itensStatusMFE(const QString& retorno) {
     const QStringList valores = campos(retorno);
     QList<ItemStatus> itens;
-    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) itemMFE(itens, campo, valores[campo]);
+    for (int campo = kPrimeiroCampo; campo < valores.size(); ++campo) {
+        if (campo > kUltimoListado) {
+            itens << naoListados(valores.size() - campo);
+            break;
+        }
+        itemMFE(itens, campo, valores[campo]);
+    }
     return itens;
 }
 

@@ -29,6 +29,11 @@ struct ItemStatus {
     QString valor;
     std::optional<QStringList> abaixo;
 };
+// The most fields past the last label that are listed, each by its text alone; the rest are
+// counted in one item, "(mais N campos sem rótulo, não listados)". A device sends a few such
+// fields at most; an answer of a million empty fields lists no million blank lines.
+inline constexpr int kMaxCamposSemRotulo = 100;
+
 // The fields of a successful answer, in the layout of ConsultarStatusOperacional or of
 // ConsultarStatusOperacionalMFE; the listings below are made of these, so both read alike.
 QList<ItemStatus> itensStatusSAT(const QString& retorno);

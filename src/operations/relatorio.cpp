@@ -1,7 +1,6 @@
 #include "operations/relatorio.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include "core/ansi_codec.h"
@@ -150,21 +149,45 @@ void secaoStatus(Escritor& w, const Passo& p, const std::optional<QList<ItemStat
     w.bruto(p.resposta->retorno());
 }
 
+// Why a network file is not shown, in a line naming it; empty when it was read.
+QString arquivoNaoLido(const QString& nome, const platform::BoundedRead& lido) {
+    switch (lido.status) {
+        case platform::ReadStatus::Ok:
+            return {};
+        case platform::ReadStatus::Missing:
+            return QStringLiteral("%1: arquivo ausente.").arg(nome);
+        case platform::ReadStatus::Folder:
+            return QStringLiteral("%1: é uma pasta, não um arquivo; não foi lido.").arg(nome);
+        case platform::ReadStatus::NotRegular:
+            return QStringLiteral("%1: não é um arquivo comum (pipe, dispositivo ou soquete); não foi lido.")
+                .arg(nome);
+        case platform::ReadStatus::TooLarge:
+            return QStringLiteral("%1: tem %2 bytes, acima do limite de %3 bytes; não foi lido.")
+                .arg(nome)
+                .arg(lido.size)
+                .arg(kMaxArquivoRede);
+        case platform::ReadStatus::Failed:
+            break;
+    }
+    return QStringLiteral("%1: não pôde ser lido.").arg(nome);
+}
+
 void secaoRede(Escritor& w, const QString& pasta) {
     w.titulo2(QStringLiteral("Configuração de rede"));
     w.nota(QStringLiteral("Senhas, chaves e códigos aparecem como %1.").arg(mascara::kMascara));
+    // Read only as regular files (a link to one is followed), never waiting on a pipe and never
+    // more than the limit: whatever stands under these names, the report goes on.
+    platform::ReadOptions opcoes;
+    opcoes.followLink = true;
     for (const char* nome : {"ConfRede.xml", "ConfRedeMFE1.xml", "ConfRedeMFE2.xml"}) {
         w.linha(QStringLiteral("<h3>%1</h3>").arg(QLatin1String(nome)));
-        QFile f(QDir(pasta).filePath(QLatin1String(nome)));
-        if (!f.exists()) {
-            w.nota(QStringLiteral("Arquivo ausente."));
+        const platform::BoundedRead lido =
+            platform::readRegularFile(QDir(pasta).filePath(QLatin1String(nome)), kMaxArquivoRede, opcoes);
+        if (const QString motivo = arquivoNaoLido(QLatin1String(nome), lido); !motivo.isEmpty()) {
+            w.nota(motivo);
             continue;
         }
-        if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxArquivoRede) {
-            w.nota(QStringLiteral("Arquivo ilegível."));
-            continue;
-        }
-        const auto doc = mascara::documento(f.readAll());
+        const auto doc = mascara::documento(lido.bytes);
         if (!doc)
             w.nota(QStringLiteral("O arquivo não é um XML válido; o conteúdo não é mostrado."));
         else
@@ -208,7 +231,8 @@ void secaoLog(Escritor& w, const Passo& p, extracao_log::Modo modo, const QStrin
 
 }  // namespace
 
-Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada, const Progresso& progresso) {
+Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada, const Progresso& progresso,
+               const Parar& parar) {
     using consulta_status::Leiaute;
     const QList<std::pair<QString, DeviceRequest>> pedidos = {
         {QStringLiteral("Consulta do MFE"), consulta_mfe::pedido()},
@@ -216,11 +240,18 @@ Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada,
         {QStringLiteral("Status operacional (leiaute MFE)"), consulta_status::pedido(Leiaute::MFE, codigo)},
         {QStringLiteral("Log do MFE"), extracao_log::pedido(codigo)},
     };
+    const auto interrompido = [] {
+        Relatorio r;
+        r.interrompido = true;
+        return r;
+    };
     QList<Passo> passos;
     for (int i = 0; i < pedidos.size(); ++i) {
+        if (parar && parar()) return interrompido();
         if (progresso) progresso(i + 1, int(pedidos.size()), pedidos[i].first);
         passos << Passo{pedidos[i].first, chamada(pedidos[i].second)};
     }
+    if (parar && parar()) return interrompido();
     const Passo& consulta = passos[0];
     const auto statusSat = camposDoStatus(passos[1], Leiaute::SAT);
     const auto statusMfe = camposDoStatus(passos[2], Leiaute::MFE);

@@ -22,6 +22,8 @@ namespace relatorio {
 using Chamada = std::function<std::optional<Resposta>(const DeviceRequest&)>;
 // Told before each call: which (from 1), of how many, and what it is.
 using Progresso = std::function<void(int passo, int total, const QString& descricao)>;
+// Asked before each call and after the last: true stops the report there (the window is closing).
+using Parar = std::function<bool()>;
 
 // The program's own state, as the caller knows it.
 struct Ambiente {
@@ -42,13 +44,17 @@ struct Relatorio {
     QString html;
     QString numeroSerie;  // from the status answer; empty when no status was read
     verificacao::Resultado veredito;
+    // Stopped before its calls were done: no text, nothing to save (calls that were never made would
+    // read as a device that does not answer).
+    bool interrompido = false;
 };
 
 // Runs the calls one after another (a call that fails goes into the report as its answer or its
 // failure) and writes the report. codigo: the activation code for the calls that need it; it is
-// masked wherever a device text would echo it.
+// masked wherever a device text would echo it. When parar says so, no further call is made and the
+// report comes back interrompido.
 Relatorio gera(const Ambiente& ambiente, const QString& codigo, const Chamada& chamada,
-               const Progresso& progresso = {});
+               const Progresso& progresso = {}, const Parar& parar = {});
 
 // "Relatorio_MFE_<serial>_<yyyyMMdd_HHmmss>.html"; the serial reduced to letters, digits and
 // hyphens, "sem_serie" when there is none. From the second report of the same second on, the

@@ -177,9 +177,12 @@ void PaginaKodra::BtnRelatorioClick() {
         ProgressoRelatorio->setValue(passo - 1);
         ProgressoRelatorio->setFormat(descricao + QStringLiteral(" (%1/%2)").arg(passo).arg(total));
     };
-    const relatorio::Relatorio r = relatorio::gera(a, *codigo, chamada, progresso);
+    // Closing the window stops the report after the call in progress; nothing is saved then.
+    const auto parar = [this] { return host().calls().fechando(); };
+    const relatorio::Relatorio r = relatorio::gera(a, *codigo, chamada, progresso, parar);
     ProgressoRelatorio->hide();
     BtnRelatorio->setEnabled(true);
+    if (r.interrompido) return;
 
     QString erro;
     const std::optional<QString> path = relatorio::grava(r, relatorio::pastaPadrao(), a.agora, &erro);

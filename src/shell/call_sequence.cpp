@@ -36,8 +36,12 @@ bool CallSequence::emCurso() const {
     return m_impl->thread.running();
 }
 
+bool CallSequence::fechando() const {
+    return m_window.closeRequested();
+}
+
 bool CallSequence::run(const DeviceRequest& request, const CallOptions& options, const Leitura& leitura) {
-    if (emCurso()) return false;
+    if (emCurso() || fechando()) return false;
     if (options.checkAccess && !m_window.checkAccess()) return false;
     const QString numSessao = geranumsessao();
     QString retorno;

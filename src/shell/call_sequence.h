@@ -28,11 +28,14 @@ public:
     ~CallSequence();
 
     // Runs the request; when it was called, hands the response to the window and runs the reading
-    // over it. False when nothing was called: the access check refused (its message has been shown) or
-    // another call is still running.
+    // over it (not when the window is closing). False when nothing was called: the access check
+    // refused (its message has been shown), another call is still running or the window is closing.
     bool run(const DeviceRequest& request, const CallOptions& options, const Leitura& leitura);
 
     bool emCurso() const;
+    // The user asked to close the window while a call ran: no call starts any more, and an
+    // operation that makes several stops after the one in progress.
+    bool fechando() const;
 
     // Shows the SEFAZ window when the response carries a code of the tax authority.
     void MostraMSefaz(const Resposta& resposta);

@@ -30,6 +30,7 @@
 #include "shell/page_stack.h"
 #include "shell/prompter.h"
 #include "shell/radio_group.h"
+#include "shell/screen_fit.h"
 
 namespace {
 
@@ -214,26 +215,31 @@ OperationPage* TFAtivacao::ensurePage(int index) {
         // The window's own measure of its central part is renewed at once, not at the next pass of
         // the event loop, so that the size asked for already counts the larger room.
         centralWidget()->updateGeometry();
-        if (!isMaximized() && !isFullScreen()) resize(size().expandedTo(sizeHint()));
+        if (!isMaximized() && !isFullScreen()) resize(boundedToScreen(*this, size().expandedTo(sizeHint())));
     }
     return page;
 }
 
 // 788 by 583, or as much more as the pages need in the fonts at hand; on a smaller screen the
 // window is shown maximized and the pages scroll (showOnScreen). Pages not yet built count with the
-// room kept from an earlier start in the same surroundings; without it they are all built and
-// measured now, and the measure is kept for the next start.
+// room kept from an earlier start in the same surroundings, the room and the window then bounded to
+// the screen's free area (a measure from a larger screen, or a damaged one, would otherwise open a
+// window beyond the screen and hold its memory); without it they are all built and measured now,
+// and the measure is kept for the next start.
 void TFAtivacao::sizeToPages() {
     const QString& path = m_options.pageRoomPath;
     const QString key = path.isEmpty() ? QString() : pageRoomKey();
     std::optional<QSize> room = path.isEmpty() ? std::nullopt : page_room::read(path, key);
+    const bool kept = room.has_value();
+    if (kept) room = boundedToScreen(*this, *room);
     if (!room) {
         for (int index = 0; index < PagCount; ++index) ensurePage(index);
         room = PageControl->pagesHint();
         if (!path.isEmpty()) page_room::write(path, key, *room);
     }
     PageControl->setRoom(*room);
-    resize(QSize(788, 583).expandedTo(sizeHint()));
+    const QSize size = QSize(788, 583).expandedTo(sizeHint());
+    resize(kept ? boundedToScreen(*this, size) : size);
 }
 
 // What the pages' room depends on besides the pages' own code.

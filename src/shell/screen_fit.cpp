@@ -19,3 +19,8 @@ void showOnScreen(QWidget& window) {
     else
         window.showMaximized();
 }
+
+QSize boundedToScreen(const QWidget& window, QSize size) {
+    const QScreen* screen = window.screen();
+    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
+}

@@ -15,6 +15,7 @@
 #include "operations/relatorio.h"
 #include "support/file_bytes.h"
 #include "support/output_targets.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -465,6 +466,33 @@ private slots:
         QVERIFY(!html.contains(kCodigo.toUtf8()) && !html.contains(kSenha));
         QVERIFY(!relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numeroSerie")).toString(), fx.agora)
                      .contains(kCodigo));
+    }
+
+    // A pipe or a link to /dev/zero as a network file beside the settings: the report neither waits
+    // nor reads without end; the file is named in it as no regular file, and the report is written.
+    void relatorioComArquivoDeRedeEspecial_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    }
+    void relatorioComArquivoDeRedeEspecial() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes and links are made the Unix way");
+#endif
+        QFETCH(QString, tipo);
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        const QString confRede = fx.pasta.filePath(QStringLiteral("ConfRede.xml"));
+        if (tipo == QLatin1String("pipe"))
+            QVERIFY(makeFifo(confRede));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), confRede));
+        for (int i = 0; i < 4; ++i) fx.device->answerWithSession("08000|MFE em operação||");
+        const QString arquivo = fx.pasta.filePath(QStringLiteral("relatorio.html"));
+        QCOMPARE(fx.run({"relatorio", "-o", arquivo}), 0);
+        QCOMPARE(fx.device->calls().size(), 4);
+        QVERIFY(QString::fromUtf8(readAll(arquivo))
+                    .contains(QStringLiteral("ConfRede.xml: não é um arquivo comum")));
     }
 
     // The monitoring form: its first line and its status, and the JSON's state and reasons.

@@ -43,6 +43,7 @@ private slots:
         QTest::newRow("zero") << key + "\n0\n468\n";
         QTest::newRow("negative") << key + "\n732\n-1\n";
         QTest::newRow("absurd") << key + "\n99999999\n468\n";
+        QTest::newRow("beyond any screen") << key + "\n20000\n20000\n";
         QTest::newRow("binary") << QByteArray("\x00\xff\x01\n1\n1\n", 9);
         QTest::newRow("too large") << key + "\n732\n468\n" + QByteArray(8192, ' ');
     }

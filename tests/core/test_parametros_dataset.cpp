@@ -3,7 +3,9 @@
 #include <QTest>
 
 #include "core/parametros_dataset.h"
+#include "core/platform.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -252,6 +254,68 @@ private slots:
         QVERIFY(!cds.open(&error));
         QVERIFY(!cds.isOpen());
         QVERIFY(error.contains("Parametros.xml"));
+    }
+
+    // A pipe or device under the name is refused at once, as an unreadable file (a plain read would
+    // wait on the pipe for ever, or read /dev/zero without end), and the closed dataset never
+    // writes over it.
+    void specialFileLeavesItClosed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << "pipe"
+                              << "não é um arquivo comum";
+        QTest::newRow("link to a pipe") << "link to a pipe"
+                                        << "não é um arquivo comum";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero"
+                                           << "não é um arquivo comum";
+        QTest::newRow("too large") << "too large"
+                                   << "acima do limite";
+    }
+    void specialFileLeavesItClosed() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes and links are made the Unix way");
+#endif
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Parametros.xml");
+        const QString pipe = dir.filePath("pipe");
+        if (kind == "pipe") {
+            QVERIFY(makeFifo(path));
+        } else if (kind == "link to a pipe") {
+            QVERIFY(makeFifo(pipe));
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == "link to /dev/zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(kDefault) > 0);
+            QVERIFY(file.resize(8 * 1024 * 1024));  // sparse: no disk spent
+        }
+        const platform::EntryStamp before = platform::entryStamp(path);
+        ParametrosDataset cds(path);
+        QString error;
+        QVERIFY(!cds.open(&error));
+        QVERIFY(!cds.isOpen());
+        QVERIFY2(error.contains("Parametros.xml") && error.contains(reason), qPrintable(error));
+        QVERIFY(!cds.setField("uf", "12"));
+        QVERIFY(!cds.post());
+        QCOMPARE(platform::entryStamp(path), before);
+    }
+
+    // A link to a regular file is read through, as before.
+    void linkToARegularFileIsRead() {
+#ifndef Q_OS_UNIX
+        QSKIP("links are made the Unix way");
+#endif
+        QTemporaryDir dir;
+        writeAll(dir.filePath("real.xml"), kDefault);
+        const QString path = dir.filePath("Parametros.xml");
+        QVERIFY(QFile::link(dir.filePath("real.xml"), path));
+        ParametrosDataset cds(path);
+        QVERIFY(cds.open());
+        QCOMPARE(cds.fieldAsString("tipoInter"), QString("ETHE"));
     }
 
     void readsOlderWindows1252Files() {

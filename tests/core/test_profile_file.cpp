@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "core/profile_file.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 
 class TestProfileFile : public QObject {
     Q_OBJECT
@@ -149,6 +150,56 @@ private slots:
         ProfileFile file(path);
         QVERIFY(!file.writeString("DEFAULT", key, value));
         QCOMPARE(file.readString("DEFAULT", "ACESSO", "<none>"), QString("<none>"));
+    }
+
+    // A pipe or device under the settings file's name reads as an unreadable file at once (a plain
+    // read would wait on the pipe for ever, or read /dev/zero without end) and is never replaced.
+    void specialFileIsUnreadableAndKept_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to a pipe") << "link to a pipe";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+        QTest::newRow("too large") << "too large";
+    }
+    void specialFileIsUnreadableAndKept() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes and links are made the Unix way");
+#endif
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prog.ini");
+        const QString pipe = dir.filePath("pipe");
+        if (kind == "pipe") {
+            QVERIFY(makeFifo(path));
+        } else if (kind == "link to a pipe") {
+            QVERIFY(makeFifo(pipe));
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == "link to /dev/zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("[DEFAULT]\r\nACESSO=DLL\r\n") > 0);
+            QVERIFY(file.resize(2 * 1024 * 1024));  // sparse: no disk spent
+        }
+        const platform::EntryStamp before = platform::entryStamp(path);
+        ProfileFile file(path);
+        QCOMPARE(file.readString("DEFAULT", "ACESSO", "<none>"), QString("<none>"));
+        QVERIFY(!file.writeString("DEFAULT", "ACESSO", "INTEGRADOR"));
+        QCOMPARE(platform::entryStamp(path), before);
+    }
+
+    // A link to a regular file is read through, as before; writing replaces the link itself.
+    void linkToARegularFileIsRead() {
+#ifndef Q_OS_UNIX
+        QSKIP("links are made the Unix way");
+#endif
+        QTemporaryDir dir;
+        const QString real = dir.filePath("real.ini");
+        writeAll(real, "[DEFAULT]\r\nACESSO=DLL\r\n");
+        const QString path = dir.filePath("prog.ini");
+        QVERIFY(QFile::link(real, path));
+        QCOMPARE(ProfileFile(path).readString("DEFAULT", "ACESSO"), QString("DLL"));
     }
 
     void integradorRoot_data() {

@@ -153,6 +153,46 @@ private slots:
         QVERIFY(mostrado.contains(QStringLiteral("<usuario>u1</usuario>")));
     }
 
+    // Past the last label at most kMaxCamposSemRotulo fields are listed, and one line counts the
+    // rest: an answer of a million empty fields makes a listing of a page, not a million lines.
+    void fieldsPastTheLabelsAreBounded_data() {
+        QTest::addColumn<bool>("mfe");
+        QTest::addColumn<QString>("retorno");
+        QTest::addColumn<QString>("ultima");
+        // "123|10000|ok" and the labelled fields up to field 57, empty; then n fields "x".
+        const auto comExtras = [](int n) {
+            QString r = QStringLiteral("123|10000|ok") + QString(57 - 2, QLatin1Char('|'));
+            for (int i = 0; i < n; ++i) r += QStringLiteral("|x");
+            return r;
+        };
+        // A million separators: fields 0 to 1,000,001 (the last one closes the answer), so
+        // 1,000,002 - 58 - kMaxCamposSemRotulo are left out.
+        const QString milhao = QStringLiteral("123|10000|ok") + QString(1000000, QLatin1Char('|'));
+        for (const bool mfe : {false, true}) {
+            const char* layout = mfe ? "MFE" : "SAT";
+            QTest::addRow("%s, all listed", layout)
+                << mfe << comExtras(kMaxCamposSemRotulo) << QStringLiteral(" x");
+            QTest::addRow("%s, one more", layout)
+                << mfe << comExtras(kMaxCamposSemRotulo + 1)
+                << QStringLiteral(" (mais 1 campo sem rótulo, não listado)");
+            QTest::addRow("%s, a million separators", layout)
+                << mfe << milhao
+                << QStringLiteral(" (mais %1 campos sem rótulo, não listados)")
+                       .arg(1000002 - 58 - kMaxCamposSemRotulo);
+        }
+    }
+    void fieldsPastTheLabelsAreBounded() {
+        QFETCH(bool, mfe);
+        QFETCH(QString, retorno);
+        QFETCH(QString, ultima);
+        const QStringList linhas = mfe ? listaStatusMFE(retorno) : listaStatusSAT(retorno);
+        QCOMPARE(linhas.last(), ultima);
+        QVERIFY2(linhas.size() <= 1 + 58 + kMaxCamposSemRotulo + 2,
+                 qPrintable(QString::number(linhas.size())));
+        // The items behind the listing are bounded alike (the report and the command line use them).
+        QCOMPARE(linhasStatus(mfe ? itensStatusMFE(retorno) : itensStatusSAT(retorno)), linhas);
+    }
+
     void federativeUnits() {
         QCOMPARE(UFPorCodigo(23), QStringLiteral("CE"));
         QCOMPARE(UFPorCodigo(53), QStringLiteral("DF"));

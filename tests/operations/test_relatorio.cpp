@@ -13,6 +13,7 @@
 #include "operations/direct_call.h"
 #include "operations/relatorio.h"
 #include "support/integrador_emulado.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -141,6 +142,90 @@ private slots:
         for (const QString& segredo :
              {kCodigo, kChaveWifi, kSenhaPppoe, kSenhaProxy, kSenhaQuebrada})
             QVERIFY2(!html.contains(segredo), qPrintable(segredo));
+    }
+
+    // Whatever stands under a network file's name, the report neither waits on it nor reads it
+    // without end: a pipe, a device, a folder or a file too large is named in its section as such;
+    // a link to a regular file is followed.
+    void arquivosDeRedeEspeciais_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("nota");
+        QTest::newRow("pipe")
+            << "pipe"
+            << "ConfRede.xml: não é um arquivo comum (pipe, dispositivo ou soquete); não foi lido.";
+        QTest::newRow("link to /dev/zero")
+            << "link to /dev/zero"
+            << "ConfRede.xml: não é um arquivo comum (pipe, dispositivo ou soquete); não foi lido.";
+        QTest::newRow("folder") << "folder"
+                                << "ConfRede.xml: é uma pasta, não um arquivo; não foi lido.";
+        QTest::newRow("too large") << "too large"
+                                   << "ConfRede.xml: tem 1048577 bytes, acima do limite de 1048576 bytes; "
+                                      "não foi lido.";
+        QTest::newRow("link to a file") << "link to a file"
+                                        << "loja-pelo-link";
+    }
+    void arquivosDeRedeEspeciais() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes and links are made the Unix way");
+#endif
+        QFETCH(QString, tipo);
+        QFETCH(QString, nota);
+        QTemporaryDir pasta;
+        const QString path = pasta.filePath(QStringLiteral("ConfRede.xml"));
+        if (tipo == QLatin1String("pipe")) {
+            QVERIFY(makeFifo(path));
+        } else if (tipo == QLatin1String("link to /dev/zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (tipo == QLatin1String("folder")) {
+            QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("ConfRede.xml")));
+        } else if (tipo == QLatin1String("too large")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(1024 * 1024 + 1));
+        } else {
+            grava(pasta.filePath(QStringLiteral("real.xml")), "<config><SSID>loja-pelo-link</SSID></config>");
+            QVERIFY(QFile::link(pasta.filePath(QStringLiteral("real.xml")), path));
+        }
+        grava(pasta.filePath(QStringLiteral("ConfRedeMFE1.xml")), "<config><SSID>loja-um</SSID></config>");
+        relatorio::Ambiente a;
+        a.pastaArquivos = pasta.path();
+        a.agora = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+        const relatorio::Relatorio r =
+            relatorio::gera(a, kCodigo, [](const DeviceRequest&) { return std::optional<Resposta>(); });
+        QVERIFY2(r.html.contains(nota.toHtmlEscaped()), qPrintable(r.html));
+        // The other files have their own lines.
+        QVERIFY(r.html.contains(QStringLiteral("loja-um")));
+        QVERIFY(r.html.contains(QStringLiteral("ConfRedeMFE2.xml: arquivo ausente.")));
+    }
+
+    // Told to stop, the report makes no further call and comes back interrupted, with no text.
+    void paradoNoMeio() {
+        relatorio::Ambiente a;
+        a.agora = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+        int chamadas = 0;
+        const relatorio::Relatorio r = relatorio::gera(
+            a, kCodigo,
+            [&](const DeviceRequest&) {
+                ++chamadas;
+                return std::optional<Resposta>(Resposta(QStringLiteral("000001|10000|ok")));
+            },
+            {}, [&] { return chamadas == 2; });
+        QCOMPARE(chamadas, 2);
+        QVERIFY(r.interrompido);
+        QVERIFY(r.html.isEmpty());
+
+        // Never told to stop: every call, and a whole report.
+        chamadas = 0;
+        const relatorio::Relatorio inteiro = relatorio::gera(
+            a, kCodigo,
+            [&](const DeviceRequest&) {
+                ++chamadas;
+                return std::optional<Resposta>();
+            },
+            {}, [] { return false; });
+        QCOMPARE(chamadas, 4);
+        QVERIFY(!inteiro.interrompido);
+        QVERIFY(inteiro.html.startsWith(QLatin1String("<!DOCTYPE html>")));
     }
 
     // No call could be made at all: the report is still written, saying so.

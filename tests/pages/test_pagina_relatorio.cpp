@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 
 #include "code_prompt.h"
 #include "pages/pagina_kodra.h"
@@ -63,6 +64,39 @@ private slots:
         QVERIFY(fx.device->calls().isEmpty());
         QVERIFY(fx.prompter.texts(QStringLiteral("open-file")).isEmpty());
         QVERIFY(!QFileInfo::exists(m_dados.filePath(QStringLiteral("outros/mfe-kodra/relatorios"))));
+    }
+
+    // Closing the window while the report's second call runs: that call ends, no other reaches the
+    // device, and no report is saved or opened (the calls not made would read as a dead device).
+    void fecharNoMeioParaORelatorio() {
+        qputenv("XDG_DATA_HOME", m_dados.filePath(QStringLiteral("fechada")).toLocal8Bit());
+        WindowFixture fx;
+        RecordingDevice& device = fx.useRecordingDevice();
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        TFAtivacao& w = fx.start();
+        w.show();
+        device.answerWithSession("08000|SAT em opera\xC3\xA7\xC3\xA3o||");
+        // The user closes the window while the device works on the status query.
+        device.answer([&w](const RecordingDevice::Call& c) {
+            QSemaphore fechou;
+            QMetaObject::invokeMethod(
+                &w,
+                [&w, &fechou] {
+                    w.close();
+                    fechou.release();
+                },
+                Qt::QueuedConnection);
+            fechou.acquire();
+            return QByteArray::number(c.numeroSessao).rightJustified(6, '0') +
+                   "|10000|Resposta com Sucesso|||";
+        });
+        answerCodePrompt(fx.prompter, kCodigo);
+        w.pagina<PaginaKodra>()->BtnRelatorio->click();
+
+        QCOMPARE(device.count(), 2);
+        QVERIFY(!w.isVisible());
+        QVERIFY(fx.prompter.texts(QStringLiteral("open-file")).isEmpty());
+        QVERIFY(!QFileInfo::exists(m_dados.filePath(QStringLiteral("fechada/mfe-kodra/relatorios"))));
     }
 
 private:

@@ -2,9 +2,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBlock>
 
 #include "code_prompt.h"
 #include "core/codigo_ativacao.h"
+#include "core/status_listing.h"
 #include "pages/pagina_status.h"
 #include "shell/fixed_pitch_memo.h"
 #include "support/controls.h"
@@ -145,6 +147,31 @@ private slots:
         QCOMPARE(page->MemoStatus->toPlainText(), QString());
         QVERIFY(page->MemoStatus->isVisibleTo(page));
         QCOMPARE(device.count(), 1);
+    }
+
+    // An answer of "123|10000|ok" and a million separators: the page lists the labelled fields and
+    // one line for the rest, in both layouts, and returns (it once filled the memo with a million
+    // blank lines).
+    void millionEmptyFields_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("SAT layout") << QStringLiteral("BitBtnStatus");
+        QTest::newRow("MFE layout") << QStringLiteral("BitBtnStatusMFE");
+    }
+    void millionEmptyFields() {
+        QFETCH(QString, button);
+        WindowFixture fx;
+        fx.settings(kIntegrador);
+        RecordingDevice& device = fx.useRecordingDevice();
+        device.answer(QByteArray("123|10000|ok") + QByteArray(1000000, '|'));
+        TFAtivacao& w = fx.start();
+        auto* page = w.pagina<PaginaStatus>();
+        answerCodePrompt(fx.prompter, kCodigo);
+        w.findChild<QPushButton*>(button)->click();
+        QCOMPARE(device.count(), 1);
+        QVERIFY(page->MemoStatus->document()->blockCount() < 200);
+        QCOMPARE(page->MemoStatus->document()->lastBlock().text(),
+                 QStringLiteral(" (mais %1 campos sem rótulo, não listados)")
+                     .arg(1000002 - 58 - kMaxCamposSemRotulo));
     }
 };
 

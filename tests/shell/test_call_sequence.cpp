@@ -136,19 +136,28 @@ private slots:
     }
 
     // The user asked to close during the call: the answer is kept and shown, the window closes, and
-    // nothing of the reading runs.
+    // nothing of the reading runs. No call starts after that.
     void closeRequestedDuringTheCall() {
         auto device = std::make_shared<RecordingDevice>();
-        device->answer(kComSefaz);
         FakeWindow window(device);
-        window.closing = true;
+        device->answer([&window](const RecordingDevice::Call&) {
+            window.closing = true;  // the window thread waits for this answer meanwhile
+            return kComSefaz;
+        });
         CallSequence calls(window);
+        QVERIFY(!calls.fechando());
         bool read = false;
         QVERIFY(calls.run(mfe::consultarSAT(), {}, [&](const Resposta&) { read = true; }));
         const QString com = QString::fromUtf8(kComSefaz);
         QCOMPARE(window.log, (QStringList{"checkAccess", "waiting 1", "currentDevice", "waiting 0",
                                           "answered " + com, "status " + com, "close"}));
         QVERIFY(!read);
+        QVERIFY(calls.fechando());
+
+        window.log.clear();
+        QVERIFY(!calls.run(mfe::consultarSAT(), {}, [&](const Resposta&) { read = true; }));
+        QCOMPARE(window.log, QStringList{});
+        QCOMPARE(device->count(), 1);
     }
 };
 

@@ -6,12 +6,14 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "core/platform.h"
 #include "pages/code_prompt.h"
 #include "pages/pagina_ativacao.h"
 #include "pages/pagina_kodra.h"
 #include "pages/pagina_teste.h"
 #include "shell/radio_group.h"
 #include "support/controls.h"
+#include "support/special_files.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -180,6 +182,40 @@ private slots:
         QCOMPARE(w.msgFalhaComunicacao(), kNoMode);
         QVERIFY(QFile::exists(fx.path(QStringLiteral("Parametros.xml"))));
         QVERIFY(QFile::exists(fx.path(QStringLiteral("ConfRede.xml"))));
+    }
+
+    // A pipe under the settings file's name neither holds the start nor is replaced: it reads as no
+    // settings, and choosing a mode, which cannot be saved through it, says so.
+    void pipeAsSettingsFileDoesNotHoldTheStart() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes are made the Unix way");
+#endif
+        WindowFixture fx;
+        QVERIFY(makeFifo(fx.iniFile()));
+        TFAtivacao& w = fx.start();
+        QCOMPARE(fx.prompter.texts(QStringLiteral("information")).size(), 1);  // as on a first run
+        QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), -1);
+        control<RadioGroup>(w, "RadioAcesso")->item(1)->click();
+        QCOMPARE(fx.prompter.texts(QStringLiteral("error")).size(), 1);
+        QCOMPARE(platform::entryStamp(fx.iniFile()).type, platform::EntryType::Other);
+    }
+
+    // A pipe under the parameters file's name neither holds the start nor is replaced: the start
+    // ends on the error, as it does for any parameters file that cannot be read, naming the file.
+    void pipeAsParametrosDoesNotHoldTheStart() {
+#ifndef Q_OS_UNIX
+        QSKIP("pipes are made the Unix way");
+#endif
+        WindowFixture fx;
+        fx.settings("[DEFAULT]\r\nACESSO=INTEGRADOR\r\n");
+        QVERIFY(makeFifo(fx.path(QStringLiteral("Parametros.xml"))));
+        fx.start();
+        const QStringList errors = fx.prompter.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("Parametros.xml\" não é um arquivo comum")),
+                 qPrintable(errors[0]));
+        QCOMPARE(platform::entryStamp(fx.path(QStringLiteral("Parametros.xml"))).type,
+                 platform::EntryType::Other);
     }
 
     void restoresTheSavedMode_data() {

@@ -1,14 +1,17 @@
 // A window that keeps the room its pages need between starts: it opens at the size of a window that
 // builds every page, builds only the main page, and builds each other page the first time it is
 // opened, as it would have been at start.
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include "core/page_room.h"
 #include "shell/operation_page.h"
 #include "support/controls.h"
+#include "support/offscreen_screens.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -125,6 +128,36 @@ private slots:
         QCOMPARE(fx.start().size().width(), full.width());
     }
 
+    // A kept measure larger than the screen (taken on a larger one, or written by someone else under
+    // a valid key) never opens a window beyond the screen's free area, nor one that holds the memory
+    // of such a window; a measure beyond any screen is not taken at all.
+    void keptMeasureBeyondTheScreenIsBounded_data() {
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("3000x2000, beyond a 1920x1080 screen") << QSize(3000, 2000);
+        QTest::newRow("20000x20000, beyond any screen") << QSize(20000, 20000);
+    }
+    void keptMeasureBeyondTheScreenIsBounded() {
+        QFETCH(QSize, kept);
+        const QSize full = eagerWindowSize({});
+        WindowFixture fx;
+        prepare(fx, QStringLiteral("paginas.txt"));
+        fx.start();
+        QFile file(fx.pageRoomPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString key = QString::fromUtf8(file.readLine()).trimmed();
+        file.close();
+        QVERIFY(page_room::write(fx.pageRoomPath, key, kept));
+
+        TFAtivacao& w = fx.start();
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(w.width() <= available.width() && w.height() <= available.height(),
+                 qPrintable(QDebug::toString(w.size())));
+        QVERIFY(w.width() >= full.width() && w.height() >= full.height());
+        const QSize room = control<QStackedWidget>(w, "PageControl")->sizeHint();
+        QVERIFY2(room.width() <= available.width() && room.height() <= available.height(),
+                 qPrintable(QDebug::toString(room)));
+    }
+
     // Where the measure cannot be kept (a folder under its name), every start measures again.
     void unkeptMeasureMeasuresAgain() {
         const QSize full = eagerWindowSize({});
@@ -139,5 +172,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageRoom)
+int main(int argc, char** argv) {
+    // A desktop's screen, larger than the window of every page.
+    QTemporaryDir folder;
+    if (!useOffscreenScreens(folder.path(), {{QStringLiteral("desktop"), QRect(0, 0, 1920, 1080)}})) return 1;
+    QApplication app(argc, argv);
+    TestPageRoom test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_page_room.moc"
