@@ -67,7 +67,7 @@ private slots:
         QTest::addColumn<int>("saida");
         QTest::addColumn<QString>("codigo");  // the JSON's; empty: not checked (text)
         QTest::addColumn<QString>("contem");  // in the output
-        for (const QString acesso : {QStringLiteral("dll"), QStringLiteral("integrador")}) {
+        for (const QString& acesso : {QStringLiteral("dll"), QStringLiteral("integrador")}) {
             auto row = [&](const char* nome) -> QTestData& {
                 return QTest::addRow("%s %s", qPrintable(acesso), nome);
             };

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # check_install.sh <build folder> <start probe> <bin folder> <package library folder> <cmake>
 # Installs the build into a temporary prefix, starts the installed program against the installed
 # emulated device (DLL mode) until it shows "MFE em operação", and checks where its files went.
