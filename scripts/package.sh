@@ -41,8 +41,14 @@ for deb in "$out"/mfe-kodra_"$version"_*.deb "$out"/mfe-kodra-emulador_"$version
 done
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
 desktop-file-validate "$root"/usr/share/applications/mfe-kodra.desktop
-hardening-check "$root"/usr/bin/* "$root"/usr/lib/*/mfe-kodra/libmfe.so.*
-for elf in "$root"/usr/bin/* "$root"/usr/lib/*/mfe-kodra/libmfe.so.*; do
+# Shown whole, then enforced without two checks: the fortify check says "no" for a C++ program whose
+# fortifiable calls (memcpy, memset behind the standard strings) all have sizes the compiler cannot
+# know, though it is built with -D_FORTIFY_SOURCE=2; control-flow protection (-fcf-protection) is not
+# among the flags Debian 12's dpkg-buildflags gives.
+elves=("$root"/usr/bin/* "$root"/usr/lib/*/mfe-kodra/libmfe.so.*)
+hardening-check "${elves[@]}" || true
+hardening-check --quiet --nofortify --nocfprotection "${elves[@]}"
+for elf in "${elves[@]}"; do
     if readelf -d "$elf" | grep -qE 'RPATH|RUNPATH'; then
         echo "RUNPATH em $elf" >&2
         exit 1
