@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Fails when a source includes a layer above its own. The layers, lowest first:
 #   core -> device -> operations -> shell -> pages -> app
 #                                -> cli

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The stand-in driver library, in plain C as makers ship theirs: the tests load it through the
 # program's own loader, and the start-up benchmark puts it in the program's folder.
 function(mfe_test_driver_library target output)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks the Windows build's sources with the MinGW-w64 cross compiler. CMake configures the project
 # for Windows (Release), and every C and C++ source that build compiles - the Windows platform layer,
 # the emulator's Windows parts, the driver library's exports and all the rest - is parsed with its own

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages that building and testing need, and those named as arguments (skips
 # what is already there).
 set -euo pipefail
 # qt6-translations-l10n: the toolkit's own texts (dialog buttons, file dialogs) in Portuguese.
 # libsqlite3-dev: the journal of device calls and the emulator's device.
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libsqlite3-dev
+# librsvg2-bin: rsvg-convert draws the menu icon in its sizes from the SVG.
+packages=(cmake ninja-build g++ librsvg2-bin qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libsqlite3-dev
           libbenchmark-dev fonts-dejavu-core libxml2-dev libxmlsec1-dev libssl-dev pkg-config openssl xmlsec1 "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds the program with the emulated device beside it, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

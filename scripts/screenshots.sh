@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Remakes the README's pictures of the pages: the program offscreen against the emulated device,
 # once through its driver library and once through its Integrador service, on a desktop's screen;
 # then two pages again on a checkout terminal's small screen.

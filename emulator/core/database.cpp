@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "platform.h"
 
@@ -16,6 +18,17 @@ constexpr int kKeptLogLines = 5000;
 // A real device keeps its log in a fixed memory; the oldest lines go first.
 constexpr std::int64_t kKeptLogBytes = 512 * 1024;
 constexpr int kBusyTimeoutMs = 15000;
+// While another connection (another process: the program, the Integrador service, the tool) holds
+// the write lock, the wait looks again every millisecond. SQLite's own timed wait backs off to 100 ms
+// between looks, so a connection that commits and begins again at once (a run of sales) kept the lock
+// for many transactions in a row while the other waited out its whole limit.
+constexpr int kBusyPollMs = 1;
+
+int waitForLock(void*, int attempts) {
+    if (attempts >= kBusyTimeoutMs / kBusyPollMs) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPollMs));
+    return 1;
+}
 
 class Statement {
 public:
@@ -75,7 +88,7 @@ Database::Database(const std::string& path) : path_(path) {
         db_ = nullptr;
         throw std::runtime_error("Nao foi possivel abrir " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, waitForLock, nullptr);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     // Deleted and overwritten content is zeroed instead of lingering in free space of the file.

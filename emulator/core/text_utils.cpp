@@ -167,7 +167,13 @@ std::int64_t toCents(double value) {
 std::string formatCents(std::int64_t cents) {
     const bool negative = cents < 0;
     const std::int64_t a = negative ? -cents : cents;
-    return (negative ? "-" : "") + std::to_string(a / 100) + "." + zeroPad(a % 100, 2);
+    // Appended piece by piece: GCC 12 takes the chain of + on a literal for an overlapping copy
+    // (-Wrestrict, a false positive) in optimised builds.
+    std::string text(negative ? "-" : "");
+    text += std::to_string(a / 100);
+    text += '.';
+    text += zeroPad(a % 100, 2);
+    return text;
 }
 
 std::vector<std::string> split(std::string_view s, char separator) {

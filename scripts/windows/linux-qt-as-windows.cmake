@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Included after project() by the Windows check: configures the project for Windows against this
 # machine's Linux Qt and libraries, so that the compile commands CMake writes are those of a Windows
 # build. What Qt's Windows packages would give a program (their platform definitions and mkspec) is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross toolchain of the Windows check: Debian's MinGW-w64 for 64-bit Windows, with POSIX threads as
 # Qt's MinGW builds use them. Programs, CMake packages, headers and libraries are this machine's own:
 # only the compile commands are wanted (see linux-qt-as-windows.cmake), nothing is linked.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DBUILD=<build folder> -P syntax-commands.cmake
 # Turns the build's compile commands into checks, one shell command a line in
 # <build folder>/syntax-commands.txt: C and C++ sources are only parsed (-fsyntax-only); resource

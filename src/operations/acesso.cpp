@@ -10,7 +10,8 @@
 #include "operations/access_messages.h"
 
 QStringList pastasDaDll(const QStringList& libraryFolders) {
-    return libraryFolders.size() > 1 ? libraryFolders : QStringList{};
+    // Installed, the first folder is the programs' own (/usr/bin), no place for a library.
+    return libraryFolders.size() > 1 ? libraryFolders.mid(1) : QStringList{};
 }
 
 QString msgErroCargaDll() {

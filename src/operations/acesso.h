@@ -19,7 +19,8 @@ struct Acesso {
 };
 
 // The folders the missing-library message names: none when the library is looked up beside the
-// program only (the message then says so), otherwise every folder looked in.
+// program only (the message then says so); installed, the folders meant for a library (the one for
+// a vendor's library and the package's), not the program's own folder, though it is looked in first.
 QStringList pastasDaDll(const QStringList& libraryFolders);
 
 // Loads the driver library (by its standard name) from the first of the folders that holds it.

@@ -68,8 +68,8 @@ private slots:
         QFETCH(QString, userFolder);
         QFETCH(QStringList, besideProgram);
         QFETCH(QStringList, inUserFolder);
-        ProgramFolderFacts facts{kProgram,   writable,      kLibrary,    installedLayout,
-                                 userFolder, besideProgram, inUserFolder};
+        ProgramFolderFacts facts{kProgram,   writable,      kLibrary,     installedLayout,
+                                 userFolder, besideProgram, inUserFolder, QString()};
         const ProgramFolders folders = chooseProgramFolders(facts);
         QTEST(folders.files, "files");
         QTEST(folders.libraryFolders, "libraryFolders");
@@ -123,7 +123,7 @@ private slots:
     // A vendor's library in the folder no package owns is looked for before the emulated one the
     // package installs; a program run from its own folder looks beside itself only.
     void localLibraryFolderBeforeThePackages() {
-        ProgramFolderFacts facts{kProgram, false, kLibrary, true, kUser, {}, {}};
+        ProgramFolderFacts facts{kProgram, false, kLibrary, true, kUser, {}, {}, QString()};
         facts.localLibraryFolder = QStringLiteral("/usr/local/lib/mfe-kodra");
         QCOMPARE(chooseProgramFolders(facts).libraryFolders,
                  (QStringList{kProgram, facts.localLibraryFolder, kLibrary}));

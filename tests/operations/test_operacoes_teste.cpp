@@ -58,7 +58,7 @@ struct Cfe {
     QStringList mensagens;
     bool apaga = false;
     bool naoDecodificado = false;
-    std::optional<QByteArray> cfe;
+    std::optional<QByteArray> cfe{};  // initialised here: the rows leave it out (-Wmissing-field-initializers)
     bool navegador = false;
 };
 
