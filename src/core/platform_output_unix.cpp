@@ -6,30 +6,14 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/platform_descriptor_unix.h"
 #include "core/platform_output.h"
 
 namespace platform {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false when the system reports an error (a write that did not reach the file).
-    bool close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
+using detail::Descriptor;
 
 OutputResult failed(int reason, QString* error) {
     if (error) *error = qt_error_string(reason);

@@ -5,28 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "core/platform_handle_win.h"
 #include "core/platform_output.h"
 
 namespace platform {
 
 namespace {
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool close() {
-        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-        return handle == INVALID_HANDLE_VALUE || CloseHandle(handle);
-    }
-
-private:
-    HANDLE handle_;
-};
+using detail::Handle;
 
 OutputResult failed(DWORD reason, QString* error) {
     if (error) *error = qt_error_string(int(reason));

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/platform.h"
+#include "core/platform_descriptor_unix.h"
 #include "core/platform_read.h"
 
 namespace platform {
@@ -68,6 +69,8 @@ QString defaultIntegradorRoot() {
 
 namespace {
 
+using detail::Descriptor;
+
 qint64 nanoseconds(const struct timespec& t) {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
@@ -101,25 +104,6 @@ ReadStatus statusOfMode(mode_t mode) {
     if (S_ISREG(mode)) return ReadStatus::Ok;
     return S_ISDIR(mode) ? ReadStatus::Folder : ReadStatus::NotRegular;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false when the system reports an error (a write that did not reach the file).
-    bool close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 

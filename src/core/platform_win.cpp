@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/platform.h"
+#include "core/platform_handle_win.h"
 #include "core/platform_read.h"
 #include "core/platform_reparse_win.h"
 
@@ -62,30 +63,11 @@ QString defaultIntegradorRoot() {
 
 namespace {
 
+using detail::Handle;
+
 std::wstring nativePath(const QString& path) {
     return QDir::toNativeSeparators(path).toStdWString();
 }
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE handle) {
-        close();
-        handle_ = handle;
-    }
-    bool close() {
-        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-        return handle == INVALID_HANDLE_VALUE || CloseHandle(handle);
-    }
-
-private:
-    HANDLE handle_;
-};
 
 ReadStatus statusOfError(DWORD error) {
     switch (error) {

@@ -279,20 +279,7 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("Parametros.xml");
-        const QString pipe = dir.filePath("pipe");
-        if (kind == "pipe") {
-            QVERIFY(makeFifo(path));
-        } else if (kind == "link to a pipe") {
-            QVERIFY(makeFifo(pipe));
-            QVERIFY(QFile::link(pipe, path));
-        } else if (kind == "link to /dev/zero") {
-            QVERIFY(QFile::link("/dev/zero", path));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(kDefault) > 0);
-            QVERIFY(file.resize(8 * 1024 * 1024));  // sparse: no disk spent
-        }
+        QVERIFY(makeUnreadableFile(path, kind, kDefault, 8 * 1024 * 1024));
         const platform::EntryStamp before = platform::entryStamp(path);
         ParametrosDataset cds(path);
         QString error;

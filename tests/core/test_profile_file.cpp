@@ -168,20 +168,7 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("prog.ini");
-        const QString pipe = dir.filePath("pipe");
-        if (kind == "pipe") {
-            QVERIFY(makeFifo(path));
-        } else if (kind == "link to a pipe") {
-            QVERIFY(makeFifo(pipe));
-            QVERIFY(QFile::link(pipe, path));
-        } else if (kind == "link to /dev/zero") {
-            QVERIFY(QFile::link("/dev/zero", path));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write("[DEFAULT]\r\nACESSO=DLL\r\n") > 0);
-            QVERIFY(file.resize(2 * 1024 * 1024));  // sparse: no disk spent
-        }
+        QVERIFY(makeUnreadableFile(path, kind, "[DEFAULT]\r\nACESSO=DLL\r\n", 2 * 1024 * 1024));
         const platform::EntryStamp before = platform::entryStamp(path);
         ProfileFile file(path);
         QCOMPARE(file.readString("DEFAULT", "ACESSO", "<none>"), QString("<none>"));

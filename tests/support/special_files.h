@@ -16,3 +16,18 @@ inline bool makeFifo(const QString& path) {
     return false;
 #endif
 }
+
+// Puts under `path` what a program's file must never be read as: "pipe", "link to a pipe" (the
+// pipe beside it), "link to /dev/zero", or else ("too large") a sparse file that starts with
+// `content` and is `size` bytes long. False when it could not be made.
+inline bool makeUnreadableFile(const QString& path, const QString& kind, const QByteArray& content,
+                               qint64 size) {
+    if (kind == QLatin1String("pipe")) return makeFifo(path);
+    if (kind == QLatin1String("link to a pipe")) {
+        const QString pipe = path + QStringLiteral(".pipe");
+        return makeFifo(pipe) && QFile::link(pipe, path);
+    }
+    if (kind == QLatin1String("link to /dev/zero")) return QFile::link(QStringLiteral("/dev/zero"), path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.resize(size);
+}
