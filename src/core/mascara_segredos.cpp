@@ -451,7 +451,9 @@ void marcaDocumento(const QString& entrada, Leitura& leitura) {
     for (const auto& [de, ate] : partes) leitura.marcaOriginal(de, ate);
 }
 
-QString mascaraTexto(const QString& entrada, const QStringList& conhecidos) {
+}  // namespace
+
+QString texto(const QString& entrada, const QStringList& conhecidos) {
     Leitura leitura(entrada);
     if (const qsizetype primeiro = entrada.indexOf(QLatin1Char('<'));
         primeiro >= 0 && entrada.left(primeiro).trimmed().isEmpty())
@@ -461,8 +463,6 @@ QString mascaraTexto(const QString& entrada, const QStringList& conhecidos) {
     leitura.conhecidos(conhecidos + conhecidosDaExecucao());
     return leitura.resultado();
 }
-
-}  // namespace
 
 bool nomeSecreto(QStringView nome) {
     for (const char* p : kPartesSecretas)
@@ -521,10 +521,6 @@ std::optional<QString> documento(const QByteArray& xml) {
     }
     if (in.hasError()) return std::nullopt;
     return out;
-}
-
-QString texto(const QString& entrada, const QStringList& conhecidos) {
-    return mascaraTexto(entrada, conhecidos);
 }
 
 QStringList linhas(const QStringList& entrada, const QStringList& conhecidos) {

@@ -144,9 +144,7 @@ bool ParametrosDataset::open(QString* error) {
     // Only a regular file is read (a link to one is followed): a pipe or device under the name
     // never holds the start, and it stays closed like any file that cannot be read, so no post
     // replaces it.
-    platform::ReadOptions options;
-    options.followLink = true;
-    platform::BoundedRead file = platform::readRegularFile(m_filePath, kMaxFileBytes, options);
+    platform::BoundedRead file = platform::readRegularFile(m_filePath, kMaxFileBytes, {.followLink = true});
     if (file.status == platform::ReadStatus::Missing) {  // gone since it was looked at
         m_open = true;
         return true;

@@ -69,13 +69,7 @@ OutputResult writeRegularFile(const QString& path, const QByteArray& bytes, bool
         return failed(errno, error);
     int reason = 0;
     if (!reserve(fd.get(), bytes.size(), &reason)) return failed(reason, error);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return failed(errno, error);
-        written += n;
-    }
+    if (!detail::writeAll(fd.get(), bytes)) return failed(errno, error);
     if (::ftruncate(fd.get(), off_t(bytes.size())) != 0) return failed(errno, error);
     if (::fsync(fd.get()) != 0) return failed(errno, error);
     if (!fd.close()) return failed(errno, error);

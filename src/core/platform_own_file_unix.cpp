@@ -5,6 +5,7 @@
 #include <QFile>
 #include <cerrno>
 
+#include "core/platform_descriptor_unix.h"
 #include "core/platform_own_file.h"
 
 namespace platform {
@@ -20,14 +21,13 @@ OwnFileState ownFileState(const QString& path) {
 bool keepOwnerOnly(const QString& path) {
     // O_NONBLOCK and O_NOCTTY: whatever was swapped in under the name is opened without waiting and
     // without effect, then refused by the look through the descriptor.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const detail::Descriptor fd(::open(QFile::encodeName(path).constData(),
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
-    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    return ok;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::fchmod(fd.get(), 0600) == 0;
 }
 
 }  // namespace platform

@@ -159,14 +159,7 @@ NewFileResult writeNewFile(const QString& path, const QByteArray& bytes, bool ow
         if (error) *error = qt_error_string(reason);
         return NewFileResult::Failed;
     };
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail();
-        written += n;
-    }
-    if (::fsync(fd.get()) != 0) return fail();
+    if (!detail::writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return fail();
     if (!fd.close()) {
         const int reason = errno;
         ::unlink(name.constData());

@@ -94,9 +94,7 @@ constexpr qint64 kMaxFileBytes = 1024 * 1024;
 // Only a regular file is read (a link to one is followed): a pipe or device under the name reads
 // as an unreadable file at once instead of holding the program.
 std::optional<FileText> readLines(const QString& path) {
-    platform::ReadOptions options;
-    options.followLink = true;
-    const platform::BoundedRead file = platform::readRegularFile(path, kMaxFileBytes, options);
+    const platform::BoundedRead file = platform::readRegularFile(path, kMaxFileBytes, {.followLink = true});
     if (file.status != platform::ReadStatus::Ok) return std::nullopt;
     const QByteArray& bytes = file.bytes;
     FileText result;

@@ -26,9 +26,8 @@ constexpr qint64 kMaxCarriedBytes = 4 * 1024 * 1024;
 // device under the name never holds the start.
 bool copyNewFile(const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) return false;
-    platform::ReadOptions options;
-    options.followLink = true;
-    const platform::BoundedRead source = platform::readRegularFile(from, kMaxCarriedBytes, options);
+    const platform::BoundedRead source =
+        platform::readRegularFile(from, kMaxCarriedBytes, {.followLink = true});
     if (source.status != platform::ReadStatus::Ok) return false;
     return atomic_file::write(to, source.bytes, atomic_file::Access::OwnerOnly);
 }

@@ -3,9 +3,7 @@
 #include "core/platform.h"
 
 UserFile readUserFile(const QString& path) {
-    platform::ReadOptions options;
-    options.followLink = true;
-    platform::BoundedRead read = platform::readRegularFile(path, kMaxUserFileBytes, options);
+    platform::BoundedRead read = platform::readRegularFile(path, kMaxUserFileBytes, {.followLink = true});
     UserFile file;
     file.size = read.size;
     switch (read.status) {

@@ -176,13 +176,16 @@ bool companheirosComuns(const QString& path, QString* motivo) {
     return true;
 }
 
+// The journal itself is a regular file.
+bool arquivoComum(const QString& path, QString* motivo) {
+    if (platform::ownFileState(path) == platform::OwnFileState::Regular) return true;
+    diz(motivo, naoComum(path));
+    return false;
+}
+
 // The journal is a regular file, and so is whatever stands beside it.
 bool nomesComuns(const QString& path, QString* motivo) {
-    if (platform::ownFileState(path) != platform::OwnFileState::Regular) {
-        diz(motivo, naoComum(path));
-        return false;
-    }
-    return companheirosComuns(path, motivo);
+    return arquivoComum(path, motivo) && companheirosComuns(path, motivo);
 }
 
 // The file made the owner's alone before SQLite opens it; SQLite gives its log files the same mode.
@@ -202,7 +205,7 @@ bool preparaArquivo(const QString& path, QString* motivo) {
             return false;
         }
     }
-    if (!nomesComuns(path, motivo)) return false;
+    if (!arquivoComum(path, motivo)) return false;
     // A journal left open to others by an older version or by hand becomes the owner's again: the
     // file itself, never what a link points to.
     platform::keepOwnerOnly(path);

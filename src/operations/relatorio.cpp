@@ -177,12 +177,10 @@ void secaoRede(Escritor& w, const QString& pasta) {
     w.nota(QStringLiteral("Senhas, chaves e códigos aparecem como %1.").arg(mascara::kMascara));
     // Read only as regular files (a link to one is followed), never waiting on a pipe and never
     // more than the limit: whatever stands under these names, the report goes on.
-    platform::ReadOptions opcoes;
-    opcoes.followLink = true;
     for (const char* nome : {"ConfRede.xml", "ConfRedeMFE1.xml", "ConfRedeMFE2.xml"}) {
         w.linha(QStringLiteral("<h3>%1</h3>").arg(QLatin1String(nome)));
-        const platform::BoundedRead lido =
-            platform::readRegularFile(QDir(pasta).filePath(QLatin1String(nome)), kMaxArquivoRede, opcoes);
+        const platform::BoundedRead lido = platform::readRegularFile(QDir(pasta).filePath(QLatin1String(nome)),
+                                                                     kMaxArquivoRede, {.followLink = true});
         if (const QString motivo = arquivoNaoLido(QLatin1String(nome), lido); !motivo.isEmpty()) {
             w.nota(motivo);
             continue;

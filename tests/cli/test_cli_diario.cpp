@@ -7,9 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/file_modes.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
-#include <sys/stat.h>
 #endif
 
 namespace {
@@ -23,17 +24,6 @@ struct Execucao {
 
 bool copia(const QString& de, const QString& para) {
     return QFile::copy(de, para) && QFile::setPermissions(para, QFile::permissions(de) | QFileDevice::ExeOwner);
-}
-
-int modo(const QString& path) {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return int(st.st_mode & 07777);
-#else
-    Q_UNUSED(path);
-    return -1;
-#endif
 }
 
 const QString kAviso = QStringLiteral("Chamada não registrada no diário de chamadas: ");
@@ -118,7 +108,7 @@ private slots:
         f.close();
         QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                  QFileDevice::ReadOther));
-        const int modoAntes = modo(alvo);
+        const int modoAntes = modeBits(alvo);
         QVERIFY(QFile::link(alvo, home + QStringLiteral("/.local/share/mfe-kodra/chamadas.sqlite")));
 
         const Execucao e = consulta(home);
@@ -128,7 +118,7 @@ private slots:
         const QStringList linhas = avisos(e);
         QCOMPARE(linhas.size(), 1);
         QVERIFY2(linhas[0].contains(QStringLiteral("link")), qPrintable(linhas[0]));
-        QCOMPARE(modo(alvo), modoAntes);
+        QCOMPARE(modeBits(alvo), modoAntes);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("conteudo"));
     }

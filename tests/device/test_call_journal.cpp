@@ -18,7 +18,6 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -82,37 +81,6 @@ char tipo(const QString& path) {
     Q_UNUSED(path);
 #endif
     return '-';
-}
-
-// The mode bits of what the name stands for, not following a link.
-int modo(const QString& path) {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return int(st.st_mode & 07777);
-#else
-    Q_UNUSED(path);
-    return -1;
-#endif
-}
-
-// A character device with the numbers of the null device, mode 0644 (root only).
-bool makeDeviceNode(const QString& path) {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    return ::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0 && ::chmod(name.constData(), 0644) == 0;
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
-}
-
-bool isRoot() {
-#ifdef Q_OS_UNIX
-    return ::geteuid() == 0;
-#else
-    return false;
-#endif
 }
 
 // The lines the journal tells for the calls whose entries it dropped.
@@ -368,7 +336,7 @@ private slots:
         const QString alvo = pasta.filePath(QStringLiteral("alvo"));
         const QByteArray conteudo = forma == QLatin1String("link-vazio") ? QByteArray() : QByteArray("conteudo");
         if (dispositivo) {
-            QVERIFY(makeDeviceNode(alvo));
+            QVERIFY(makeDeviceNode(alvo, 0644));
         } else {
             QFile f(alvo);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -384,7 +352,7 @@ private slots:
         else
             QVERIFY(makeFifo(nome));
         const char tipoAntes = tipo(nome);
-        const int modoAntes = modo(nome);
+        const int modoAntes = modeBits(nome);
 
         setJournalPath(path);
         const Avisos avisos;
@@ -396,10 +364,10 @@ private slots:
         QCOMPARE(avisos.linhas.size(), 1);
         QVERIFY2(avisos.linhas[0].startsWith(QString::fromUtf8(kAvisoDiario)), qPrintable(avisos.linhas[0]));
         QCOMPARE(tipo(nome), tipoAntes);
-        QCOMPARE(modo(nome), modoAntes);
+        QCOMPARE(modeBits(nome), modoAntes);
         if (forma.startsWith(QLatin1String("link"))) {
             QCOMPARE(tipo(alvo), dispositivo ? 'c' : 'f');
-            QCOMPARE(modo(alvo), 0644);
+            QCOMPARE(modeBits(alvo), 0644);
             if (!dispositivo) {
                 QFile f(alvo);
                 QVERIFY(f.open(QIODevice::ReadOnly));
@@ -427,7 +395,7 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
         QVERIFY(CallJournal(path).append(entrada(2)));
-        QCOMPARE(modo(path), 0600);
+        QCOMPARE(modeBits(path), 0600);
         QCOMPARE(sessoes(CallJournal(path).ultimas(5)), (QList<int>{1, 2}));
     }
 

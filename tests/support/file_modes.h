@@ -15,6 +15,19 @@ inline bool openToOthers(const QString& path) {
     return (QFile::permissions(path) & others) != 0;
 }
 
+// The mode bits of what the name stands for, not following a link; -1 when there is nothing (and
+// always on Windows).
+inline int modeBits(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
 // The usual creation mask (022), so that a file created without care is readable by others.
 inline void useTheUsualCreationMask() {
 #ifdef Q_OS_UNIX

@@ -7,11 +7,10 @@
 #include <QString>
 
 #include "core/platform.h"
+#include "support/special_files.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -79,11 +78,11 @@ inline QString makeOutputTarget(OutputTarget kind, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     switch (kind) {
         case OutputTarget::Fifo:
-            return ::mkfifo(name.constData(), 0600) == 0 ? QString() : QStringLiteral("no FIFO");
+            return makeFifo(path) ? QString() : QStringLiteral("no FIFO");
         case OutputTarget::CharDevice:
         case OutputTarget::LinkToDevice: {
             const QByteArray device = kind == OutputTarget::CharDevice ? name : QFile::encodeName(alvo);
-            if (::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            if (!makeDeviceNode(QFile::decodeName(device), 0666))
                 return QStringLiteral("mknod needs root: %1")
                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
             if (kind == OutputTarget::LinkToDevice && !QFile::link(alvo, path))

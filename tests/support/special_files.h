@@ -5,6 +5,8 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 // A named pipe with no writer: opening it for reading the ordinary way waits for one forever.
@@ -13,6 +15,27 @@ inline bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 #else
     Q_UNUSED(path);
+    return false;
+#endif
+}
+
+// A character device with the null device's numbers and the given mode; only root may make one.
+inline bool makeDeviceNode(const QString& path, int mode) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    return ::mknod(name.constData(), S_IFCHR | mode_t(mode), makedev(1, 3)) == 0 &&
+           ::chmod(name.constData(), mode_t(mode)) == 0;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(mode);
+    return false;
+#endif
+}
+
+inline bool isRoot() {
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
     return false;
 #endif
 }
