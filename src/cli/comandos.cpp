@@ -73,6 +73,18 @@ QList<Comando> montaTabela() {
          0,
          true,
          executaRelatorio},
+        {QStringLiteral("metricas"),
+         QStringLiteral("[-o ARQUIVO]"),
+         QStringLiteral("O estado do MFE no formato de texto do Prometheus (coletor textfile do "
+                        "node_exporter)."),
+         {QCommandLineOption(
+             {QStringLiteral("o"), QStringLiteral("saida")},
+             QStringLiteral("Substitui ARQUIVO de uma vez (arquivo temporário na mesma pasta, depois "
+                            "renomeado; -: na saída padrão)."),
+             QStringLiteral("ARQUIVO"))},
+         0,
+         true,
+         executaMetricas},
     };
 }
 

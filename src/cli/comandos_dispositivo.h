@@ -9,3 +9,4 @@ int executaLog(Contexto& c);
 int executaSessao(Contexto& c);
 int executaVerificar(Contexto& c);
 int executaRelatorio(Contexto& c);
+int executaMetricas(Contexto& c);

@@ -31,4 +31,12 @@ enum class Result {
 Result write(const QString& path, const QByteArray& bytes,
              atomic_file::Access access = atomic_file::Access::Shared, QString* reason = nullptr);
 
+// Replaces the file's whole content in one step (atomic_file: a temporary file beside it, renamed
+// over it), for a reader that must never see half a file, such as a metrics collector reading a
+// folder. The same refusals as write(): only a regular file or nothing is replaced, a folder or a
+// special file under the name is left as it was; a symbolic link is followed and the regular file
+// it leads to replaced (the temporary file then lies beside that one), the link kept. A link to
+// nothing is refused. A replaced file keeps its mode; a new one gets the usual mode.
+Result replace(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+
 }  // namespace output_file
