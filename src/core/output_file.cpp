@@ -46,10 +46,9 @@ Result replace(const QString& path, const QByteArray& bytes, QString* reason) {
     QString alvo = path;
     const QFileInfo nome(path);
     if (nome.isSymbolicLink()) {
+        // Followed to its end; a link to nothing yet makes the file where it points.
         alvo = nome.canonicalFilePath();
-        if (alvo.isEmpty())
-            return recusa(QStringLiteral("O nome é um link que não leva a nenhum arquivo; nada foi gravado."),
-                          reason);
+        if (alvo.isEmpty()) alvo = nome.symLinkTarget();
     }
     switch (platform::entryStamp(alvo).type) {
         case platform::EntryType::Missing:

@@ -35,8 +35,9 @@ Result write(const QString& path, const QByteArray& bytes,
 // over it), for a reader that must never see half a file, such as a metrics collector reading a
 // folder. The same refusals as write(): only a regular file or nothing is replaced, a folder or a
 // special file under the name is left as it was; a symbolic link is followed and the regular file
-// it leads to replaced (the temporary file then lies beside that one), the link kept. A link to
-// nothing is refused. A replaced file keeps its mode; a new one gets the usual mode.
+// it leads to replaced (the temporary file then lies beside that one), the link kept; a link to
+// nothing yet makes the file where it points. A replaced file keeps its mode; a new one gets the
+// usual mode. A reader that opened the old file keeps reading the old content.
 Result replace(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 }  // namespace output_file

@@ -74,12 +74,64 @@ private slots:
         QCOMPARE(readAll(writtenFile(kind, path)), QByteArray("<html/>"));
     }
 
+    // The metrics' -o: the same targets, the same refusals, but the new content is renamed into place.
+    void replace_data() { targets_data(); }
+    void replace() {
+        QFETCH(OutputTarget, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mfe.prom"));
+        if (const QString skip = makeOutputTarget(kind, path); !skip.isEmpty()) QSKIP(qPrintable(skip));
+        const auto before = folderState(dir.path());
+
+        QString reason;
+        const output_file::Result result = output_file::replace(path, "novo\n", &reason);
+
+        if (isWritableTarget(kind)) {
+            QCOMPARE(result, output_file::Result::Written);
+            QCOMPARE(readAll(writtenFile(kind, path)), QByteArray("novo\n"));
+            const bool link = writtenFile(kind, path) != path;
+            QCOMPARE(QFileInfo(path).isSymLink(), link);
+            // No temporary file left beside it.
+            QCOMPARE(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                link ? 2 : 1);
+        } else {
+            QCOMPARE(result, output_file::Result::Refused);
+            QVERIFY2(reason.contains(QStringLiteral("nada foi gravado")), qPrintable(reason));
+            QCOMPARE(folderState(dir.path()), before);
+        }
+    }
+
+    // Renamed into place, not rewritten: a reader that had the old file open still reads it whole,
+    // and the file keeps its mode.
+    void replaceIsOneStep() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mfe.prom"));
+        QCOMPARE(makeOutputTarget(OutputTarget::Regular, path), QString());
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QFile leitor(path);
+        QVERIFY(leitor.open(QIODevice::ReadOnly));
+
+        QCOMPARE(output_file::replace(path, "novo\n"), output_file::Result::Written);
+
+        QCOMPARE(leitor.readAll(), olderContent());
+        QCOMPARE(readAll(path), QByteArray("novo\n"));
+#ifdef Q_OS_UNIX
+        QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                               QFile::WriteUser | QFile::ReadOther);
+#endif
+    }
+
     void failureSaysWhy() {
         QTemporaryDir dir;
         QString reason;
         QCOMPARE(
             output_file::write(dir.filePath(QStringLiteral("sem-pasta/x.txt")), "x", Access::Shared, &reason),
             output_file::Result::Failed);
+        QVERIFY(!reason.isEmpty());
+        reason.clear();
+        QCOMPARE(output_file::replace(dir.filePath(QStringLiteral("sem-pasta/x.prom")), "x", &reason),
+                 output_file::Result::Failed);
         QVERIFY(!reason.isEmpty());
     }
 };
