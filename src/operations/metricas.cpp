@@ -134,23 +134,27 @@ QString exposicao(const Leitura& leitura) {
                QStringLiteral("1 quando o MFE respondeu à consulta de status com sucesso, 0 quando não."),
                up ? 1 : 0);
     if (up) {
-        Familia info{QStringLiteral("mfe_info"), QStringLiteral("gauge"),
-                     QStringLiteral("O MFE consultado: número de série, versão do software básico e ambiente."),
-                     {}};
+        Familia info{
+            QStringLiteral("mfe_info"),
+            QStringLiteral("gauge"),
+            QStringLiteral("O MFE consultado: número de série, versão do software básico e ambiente."),
+            {}};
         info.amostras.append({{{QStringLiteral("numero_serie"), status.texto(kNumeroSerie).trimmed()},
                                {QStringLiteral("versao_sb"), status.texto(kVersaoSB).trimmed()},
                                {QStringLiteral("ambiente"), status.texto(kAmbiente).trimmed()}},
                               QStringLiteral("1")});
         f << info;
     }
-    f << gauge(QStringLiteral("mfe_estado_operacao"),
-               QStringLiteral("Estado de operação: 0 desbloqueado, 1 bloqueio SEFAZ, 2 bloqueio contribuinte, "
-                              "3 bloqueio autônomo, 4 bloqueio para desativação, 10 violado."),
-               naoNegativo(status, kEstadoOperacao))
+    f << gauge(
+             QStringLiteral("mfe_estado_operacao"),
+             QStringLiteral("Estado de operação: 0 desbloqueado, 1 bloqueio SEFAZ, 2 bloqueio contribuinte, "
+                            "3 bloqueio autônomo, 4 bloqueio para desativação, 10 violado."),
+             naoNegativo(status, kEstadoOperacao))
       << gauge(QStringLiteral("mfe_cfe_pendentes"), QStringLiteral("CF-e pendentes de envio à SEFAZ."),
                naoNegativo(status, kPendentes))
       << gauge(QStringLiteral("mfe_ultima_transmissao_timestamp_seconds"),
-               QStringLiteral("Horário da última transmissão à SEFAZ (hora Unix); ausente se nunca transmitiu."),
+               QStringLiteral(
+                   "Horário da última transmissão à SEFAZ (hora Unix); ausente se nunca transmitiu."),
                instante(status, kUltimaTransmissao, QStringLiteral("yyyyMMddHHmmss")))
       << gauge(QStringLiteral("mfe_certificado_vencimento_timestamp_seconds"),
                QStringLiteral("Vencimento do certificado (hora Unix, início do dia do vencimento)."),
@@ -166,7 +170,8 @@ QString exposicao(const Leitura& leitura) {
                QStringLiteral("Alimentação: 0 erro na leitura da fonte, 1 fonte externa, 2 bateria, 3 USB."),
                naoNegativo(status, kAlimentacao));
 
-    Familia duracao{QStringLiteral("mfe_consulta_duracao_seconds"), QStringLiteral("gauge"),
+    Familia duracao{QStringLiteral("mfe_consulta_duracao_seconds"),
+                    QStringLiteral("gauge"),
                     QStringLiteral("Duração da consulta de status desta leitura, respondida ou não."),
                     {}};
     if (leitura.status && leitura.duracaoSegundos)
@@ -174,10 +179,12 @@ QString exposicao(const Leitura& leitura) {
     f << duracao;
 
     // The journal keeps a bounded number of calls, so its count may fall: a gauge, not a counter.
-    Familia falhas{QStringLiteral("mfe_diario_chamadas_falhas"), QStringLiteral("gauge"),
-                   QStringLiteral("Chamadas sem resposta útil entre as guardadas no diário de chamadas, por tipo "
-                                  "de falha: ocupado, sem_resposta, sem_biblioteca, ilegivel."),
-                   {}};
+    Familia falhas{
+        QStringLiteral("mfe_diario_chamadas_falhas"),
+        QStringLiteral("gauge"),
+        QStringLiteral("Chamadas sem resposta útil entre as guardadas no diário de chamadas, por tipo "
+                       "de falha: ocupado, sem_resposta, sem_biblioteca, ilegivel."),
+        {}};
     for (const QString& tipo : tiposDeFalha()) {
         qint64 n = 0;
         for (const JournalEntry& e : leitura.diario) n += e.falha == tipo ? 1 : 0;

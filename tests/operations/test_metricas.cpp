@@ -61,9 +61,9 @@ QString problemas(const prometheus_texto::Exposicao& x) {
 Q_DECLARE_METATYPE(Resposta)
 
 // The text read strictly; the test fails when it breaks a rule.
-#define VALIDA(x, texto)                                                     \
-    const QString texto_##x = (texto);                                       \
-    const auto x = prometheus_texto::le(texto_##x);                          \
+#define VALIDA(x, texto)                            \
+    const QString texto_##x = (texto);              \
+    const auto x = prometheus_texto::le(texto_##x); \
     QVERIFY2(problemas(x).isEmpty(), qPrintable(problemas(x) + QLatin1Char('\n') + texto_##x))
 
 class TestMetricas : public QObject {
@@ -92,7 +92,8 @@ private slots:
             << status() << "mfe_certificado_vencimento_timestamp_seconds" << 1893466800.0;
         QTest::newRow("memória usada") << status() << "mfe_memoria_usada_bytes" << 65536.0;
         QTest::newRow("memória total") << status() << "mfe_memoria_total_bytes" << 4294967296.0;
-        QTest::newRow("memória em MBytes") << status({{16, "3 MBytes"}}) << "mfe_memoria_usada_bytes" << 3145728.0;
+        QTest::newRow("memória em MBytes")
+            << status({{16, "3 MBytes"}}) << "mfe_memoria_usada_bytes" << 3145728.0;
         QTest::newRow("memória em bytes") << status({{16, "512"}}) << "mfe_memoria_usada_bytes" << 512.0;
         QTest::newRow("memória ilegível") << status({{15, "muita"}}) << "mfe_memoria_total_bytes" << nenhum;
         QTest::newRow("bateria externa") << status() << "mfe_bateria_externa" << 3.0;
@@ -130,7 +131,8 @@ private slots:
         VALIDA(x, metricas::exposicao({std::nullopt, std::nullopt, {falhou("sem_biblioteca")}}));
         QCOMPARE(x.amostra(QStringLiteral("mfe_up"))->valor, 0.0);
         QVERIFY(!x.familias.contains(QStringLiteral("mfe_consulta_duracao_seconds")));
-        QCOMPARE(x.amostra(QStringLiteral("mfe_diario_chamadas_falhas"), Rotulos{{"falha", "sem_biblioteca"}})->valor,
+        QCOMPARE(x.amostra(QStringLiteral("mfe_diario_chamadas_falhas"), Rotulos{{"falha", "sem_biblioteca"}})
+                     ->valor,
                  1.0);
         QCOMPARE(x.ordem, QStringList({"mfe_up", "mfe_diario_chamadas_falhas"}));
     }
@@ -139,8 +141,8 @@ private slots:
     void falhasPorTipo() {
         JournalEntry respondida;
         respondida.codigo = QStringLiteral("10000");
-        const QList<JournalEntry> diario{falhou("ocupado"), respondida, falhou("sem_resposta"), falhou("ocupado"),
-                                         falhou("ilegivel")};
+        const QList<JournalEntry> diario{falhou("ocupado"), respondida, falhou("sem_resposta"),
+                                         falhou("ocupado"), falhou("ilegivel")};
         VALIDA(x, metricas::exposicao({status(), 0.1, diario}));
         const auto& f = x.familias[QStringLiteral("mfe_diario_chamadas_falhas")];
         QCOMPARE(f.amostras.size(), 4);
@@ -150,14 +152,16 @@ private slots:
             QCOMPARE(x.amostra(f.amostras.first().nome, Rotulos{{"falha", it.key()}})->valor, it.value());
     }
 
-    // Label values carry the device's texts escaped: a quote, a backslash, a line break do not break the line.
+    // Label values carry the device's texts escaped: a quote, a backslash, a line break do not break the
+    // line.
     void rotulosEscapados() {
         const QString serie = QStringLiteral("90\"00\\4\n019");
         VALIDA(x, metricas::exposicao({status({{5, serie}}), 0.1, {}}));
         const auto& info = x.familias[QStringLiteral("mfe_info")];
         QCOMPARE(info.amostras.size(), 1);
         QCOMPARE(info.amostras.first().rotulos.value(QStringLiteral("numero_serie")), serie);
-        QCOMPARE(info.amostras.first().rotulos.value(QStringLiteral("versao_sb")), QStringLiteral("01.05.00"));
+        QCOMPARE(info.amostras.first().rotulos.value(QStringLiteral("versao_sb")),
+                 QStringLiteral("01.05.00"));
         QCOMPARE(info.amostras.first().rotulos.value(QStringLiteral("ambiente")), QStringLiteral("2"));
     }
 

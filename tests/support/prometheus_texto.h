@@ -137,7 +137,8 @@ inline bool leRotulos(const QString& l, qsizetype& i, QMap<QString, QString>* ro
                 return *erro = QStringLiteral("escape inválido em valor de rótulo"), false;
         }
         rotulos->insert(nome, valor);
-        if (i < l.size() && l[i] == QLatin1Char(',')) ++i;
+        if (i < l.size() && l[i] == QLatin1Char(','))
+            ++i;
         else if (i >= l.size() || l[i] != QLatin1Char('}'))
             return *erro = QStringLiteral("rótulos sem ',' ou '}'"), false;
     }
@@ -164,17 +165,19 @@ inline Exposicao le(const QString& texto) {
     };
     for (int n = 0; n < linhas.size(); ++n) {
         const QString& l = linhas[n];
-        auto erro = [&x, n, &l](const QString& e) { x.erros << QStringLiteral("linha %1 (%2): %3").arg(n + 1).arg(l, e); };
+        auto erro = [&x, n, &l](const QString& e) {
+            x.erros << QStringLiteral("linha %1 (%2): %3").arg(n + 1).arg(l, e);
+        };
         if (l.trimmed().isEmpty()) {
             erro(QStringLiteral("linha vazia"));
             continue;
         }
         if (l.startsWith(QLatin1Char('#'))) {
             const QStringList partes = l.split(QLatin1Char(' '));
-            const bool help = partes.size() >= 3 && partes[0] == QLatin1String("#") &&
-                              partes[1] == QLatin1String("HELP");
-            const bool type = partes.size() >= 3 && partes[0] == QLatin1String("#") &&
-                              partes[1] == QLatin1String("TYPE");
+            const bool help =
+                partes.size() >= 3 && partes[0] == QLatin1String("#") && partes[1] == QLatin1String("HELP");
+            const bool type =
+                partes.size() >= 3 && partes[0] == QLatin1String("#") && partes[1] == QLatin1String("TYPE");
             if (!help && !type) continue;  // a comment
             const QString nome = partes[2];
             if (!nomeDeMetrica(nome)) {
@@ -189,8 +192,10 @@ inline Exposicao le(const QString& texto) {
                     erro(QStringLiteral("escape inválido no HELP"));
             } else {
                 if (++f.linhasTipo > 1) erro(QStringLiteral("segundo TYPE"));
-                if (partes.size() != 4 || !tipos.contains(partes[3])) erro(QStringLiteral("tipo inválido"));
-                else f.tipo = partes[3];
+                if (partes.size() != 4 || !tipos.contains(partes[3]))
+                    erro(QStringLiteral("tipo inválido"));
+                else
+                    f.tipo = partes[3];
             }
             continue;
         }
