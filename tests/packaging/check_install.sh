@@ -32,7 +32,7 @@ prefix=$work/prefix
 for f in "$bindir/mfe-kodra" "$bindir/mfe-kodra-cli" "$bindir/integrador-emulador" "$bindir/mfe-emulador" \
          "$libdir/libmfe.so" share/applications/mfe-kodra.desktop \
          share/icons/hicolor/scalable/apps/mfe-kodra.svg share/metainfo/example.kodra.mfe_kodra.metainfo.xml \
-         share/systemd/user/integrador-emulador.service \
+         share/systemd/user/integrador-emulador.service share/bash-completion/completions/mfe-kodra-cli \
          share/man/man1/mfe-kodra.1.gz share/man/man1/mfe-kodra-cli.1.gz \
          share/man/man1/integrador-emulador.1.gz share/man/man1/mfe-emulador.1.gz \
          share/doc/mfe-kodra/README.md share/doc/mfe-kodra/copyright share/doc/mfe-kodra/changelog.gz \
