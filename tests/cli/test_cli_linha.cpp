@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -81,6 +82,7 @@ private slots:
                                     << "--dll ou --integrador";
         QTest::newRow("limite negativo")
             << QStringList{"verificar", "--pendentes", "-1"} << "números inteiros";
+        QTest::newRow("métricas em JSON") << QStringList{"metricas", "--json"} << "--json não vale";
     }
     void usoErrado() {
         QFETCH(QStringList, argumentos);
@@ -95,8 +97,14 @@ private slots:
         CliFixture fx;
         QCOMPARE(fx.run({"--help"}), 0);
         for (const char* comando :
-             {"consultar", "status [--mfe]", "log [--superlog] [-o ARQUIVO]", "sessao N", "verificar"})
+             {"consultar", "status [--mfe]", "log [--superlog] [-o ARQUIVO]", "sessao N", "verificar",
+              "relatorio [-o ARQUIVO]", "metricas [-o ARQUIVO]"})
             QVERIFY2(fx.saida.contains(QLatin1String(comando)), comando);
+        // Every exit status, verificar's own included.
+        const QString saidas = fx.saida.mid(fx.saida.indexOf(QStringLiteral("Saída:")));
+        for (const char* status : {"0", "1", "2", "3", "64", "74"})
+            QVERIFY2(saidas.contains(QRegularExpression(QStringLiteral("\\b%1 ").arg(QLatin1String(status)))),
+                     status);
         QVERIFY(fx.saida.contains(QStringLiteral("(padrão: 3)")));
         QCOMPARE(fx.run({"--version"}), 0);
         QVERIFY(fx.saida.startsWith(QStringLiteral("mfe-kodra-cli ")));
