@@ -75,7 +75,9 @@ private slots:
     }
 
     // The metrics' -o: the same targets, the same refusals, but the new content is renamed into place.
-    void replace_data() { targets_data(); }
+    void replace_data() {
+        targets_data();
+    }
     void replace() {
         QFETCH(OutputTarget, kind);
         QTemporaryDir dir;
