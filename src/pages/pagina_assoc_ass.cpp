@@ -135,5 +135,5 @@ void PaginaAssocAss::BitAssociarClick() {
     gravaParametros(host(), {{"Assinatura", guardar.assinatura}, {"CNPJSH", guardar.cnpjSoftwareHouse}});
 
     host().calls().run(op::pedido(entrada), {},
-                       [this](const Resposta& resposta) { mostraDesfecho(host(), op::le(resposta)); });
+                       [this](const Resposta& resposta) { mostraDesfecho(host(), op::le(resposta, host().msgFalhaComunicacao())); });
 }
