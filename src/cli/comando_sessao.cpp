@@ -28,8 +28,8 @@ int executaSessao(Contexto& c) {
     relato.extra.insert(QStringLiteral("armazenada"), r->retorno());
     if (const auto& venda = lido.venda) {
         // A stored sale: its session and its key with the document.
-        relato.linhas << QStringLiteral("Sessão: ") + venda->sessao << QStringLiteral("Chave: ") + venda->chave
-                      << venda->linhas;
+        relato.linhas << QStringLiteral("Sessão: ") + venda->sessao
+                      << QStringLiteral("Chave: ") + venda->chave << venda->linhas;
         relato.extra.insert(QStringLiteral("chave"), venda->chave);
         relato.extra.insert(QStringLiteral("documento"), venda->linhas.join(QLatin1Char('\n')));
     }

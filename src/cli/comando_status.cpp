@@ -13,7 +13,8 @@ int executaStatus(Contexto& c) {
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
     const consulta_status::Entrada entrada{*codigo};
-    const auto r = chama(c, mfe ? consulta_status::mfe::pedido(entrada) : consulta_status::sat::pedido(entrada));
+    const auto r =
+        chama(c, mfe ? consulta_status::mfe::pedido(entrada) : consulta_status::sat::pedido(entrada));
     if (!r) return saida::kSemResposta;
     const consulta_status::Desfecho lido = mfe ? consulta_status::mfe::le(*r, c.acesso.msgFalhaComunicacao)
                                                : consulta_status::sat::le(*r, c.acesso.msgFalhaComunicacao);

@@ -52,8 +52,8 @@ Desfecho le(const Resposta& r, const QString& msgFalhaComunicacao) {
     const DocumentoNaResposta l = leituraVenda(r);
     terminaComCFe(d, l, Navegador::Mantem, [&](const QByteArray& documento, QStringList& linhas) {
         const QStringList texto = linhasDoDocumento(documento);
-        linhas << separadorCFe() << QStringLiteral("Sessão: ") + l.sessao << QStringLiteral("Chave: ") + l.chave
-               << separadorCFe() << texto << separadorCFe();
+        linhas << separadorCFe() << QStringLiteral("Sessão: ") + l.sessao
+               << QStringLiteral("Chave: ") + l.chave << separadorCFe() << texto << separadorCFe();
         d.venda = VendaArmazenada{r.texto(0), r.texto(8), documento, texto};
         return true;
     });

@@ -20,7 +20,8 @@ Desfecho le(Leiaute leiaute, const Resposta& resposta, const QString& msgFalhaCo
         d.mensagens << *msg;
         d.esqueceCodigo = true;
     } else if (resposta.codigoIgual("10000")) {
-        d.itens = leiaute == Leiaute::SAT ? itensStatusSAT(resposta.retorno()) : itensStatusMFE(resposta.retorno());
+        d.itens =
+            leiaute == Leiaute::SAT ? itensStatusSAT(resposta.retorno()) : itensStatusMFE(resposta.retorno());
         d.linhas = linhasStatus(*d.itens);
     }
     return d;

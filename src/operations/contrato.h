@@ -21,7 +21,7 @@ template <typename Lido>
 concept DesfechoDeOperacao = std::derived_from<Lido, Desfecho>;
 
 template <typename Entrada, typename Campo, DesfechoDeOperacao Lido>
-constexpr bool segueContrato(std::optional<Recusa<Campo>> (*)(const Entrada&), DeviceRequest (*)(const Entrada&),
-                             Lido (*)(const Resposta&, const QString&)) {
+constexpr bool segueContrato(std::optional<Recusa<Campo>> (*)(const Entrada&),
+                             DeviceRequest (*)(const Entrada&), Lido (*)(const Resposta&, const QString&)) {
     return true;
 }

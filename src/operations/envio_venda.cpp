@@ -22,8 +22,9 @@ DesfechoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
     if (recusada(d, r, l, "06000", msgFalhaComunicacao)) return d;
     d.mensagens << mensagemSucessoVenda(l);
     terminaComCFe(d, l, Navegador::Habilita, [&l](const QByteArray& documento, QStringList& linhas) {
-        linhas << separadorCFe() << QStringLiteral("Sessão: ") + l.sessao << QStringLiteral("Chave: ") + l.chave
-               << separadorCFe() << ansi::reReadAsUtf8(l.base64) << documentoEntreSeparadores(documento);
+        linhas << separadorCFe() << QStringLiteral("Sessão: ") + l.sessao
+               << QStringLiteral("Chave: ") + l.chave << separadorCFe() << ansi::reReadAsUtf8(l.base64)
+               << documentoEntreSeparadores(documento);
         return true;
     });
     return d;

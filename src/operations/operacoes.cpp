@@ -16,8 +16,8 @@
 #include "operations/teste_fim_a_fim.h"
 #include "operations/troca_codigo.h"
 
-#define MFE_CONTRATO(op)                                                                          \
-    static_assert(segueContrato<op::Entrada, op::Campo>(&op::valida, &op::pedido, &op::le),       \
+#define MFE_CONTRATO(op)                                                                    \
+    static_assert(segueContrato<op::Entrada, op::Campo>(&op::valida, &op::pedido, &op::le), \
                   #op " keeps the operation contract")
 
 MFE_CONTRATO(associacao);

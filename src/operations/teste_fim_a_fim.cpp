@@ -64,17 +64,16 @@ DesfechoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
     d.MostraMSefaz = true;
     if (!sucesso) return d;
 
-    terminaComCFe(d, leituraTesteFimAFim(r), Navegador::Habilita,
-                  [](const QByteArray& documento, QStringList& linhas) {
-                      linhas << separadorCFe();
-                      const auto indentado =
-                          FormatXMLString(linhasDoDocumento(documento).join(QStringLiteral("\r\n")));
-                      if (!indentado) return false;
-                      QString texto = *indentado;
-                      while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r'))) texto.chop(1);
-                      linhas << texto << separadorCFe();
-                      return true;
-                  });
+    terminaComCFe(
+        d, leituraTesteFimAFim(r), Navegador::Habilita, [](const QByteArray& documento, QStringList& linhas) {
+            linhas << separadorCFe();
+            const auto indentado = FormatXMLString(linhasDoDocumento(documento).join(QStringLiteral("\r\n")));
+            if (!indentado) return false;
+            QString texto = *indentado;
+            while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r'))) texto.chop(1);
+            linhas << texto << separadorCFe();
+            return true;
+        });
     return d;
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/resposta.h"
 #include "device/device_request.h"
-#include "operations/recusa.h"
 #include "operations/desfecho_cfe.h"
+#include "operations/recusa.h"
 
 // The end-to-end tests: a fixed one-item sale the device signs and passes to the tax authority as a
 // test. The activation test takes only the taxpayer's CNPJ; the production test the real data of the

@@ -83,8 +83,8 @@ void PaginaLog::BtnLogsClick() {
     const bool superlog = m_modo == SuperLog;
     host().calls().run(extracao_log::pedido(entrada), {}, [this, superlog](const Resposta& resposta) {
         const QString falha = host().msgFalhaComunicacao();
-        const Desfecho d =
-            superlog ? extracao_log::superlog::le(resposta, falha) : extracao_log::inteiro::le(resposta, falha);
+        const Desfecho d = superlog ? extracao_log::superlog::le(resposta, falha)
+                                    : extracao_log::inteiro::le(resposta, falha);
         if (d.esqueceCodigo) m_codigo.clear();
         mostraDesfecho(host(), d);
         if (d.linhas) mostraLog(mascara::linhas(*d.linhas));  // also what "Salvar" writes

@@ -240,9 +240,9 @@ void PaginaTeste::BitBtn7Click() {
             return campo == consulta_sessao::Campo::Sessao ? Edit1 : nullptr;
         });
     titleBar()->setText(consulta_sessao::titulo());
-    host().calls().run(
-        consulta_sessao::pedido(e), kSemAcessoNemSefaz,
-        [this](const Resposta& r) { mostra(consulta_sessao::le(r, host().msgFalhaComunicacao()), r); });
+    host().calls().run(consulta_sessao::pedido(e), kSemAcessoNemSefaz, [this](const Resposta& r) {
+        mostra(consulta_sessao::le(r, host().msgFalhaComunicacao()), r);
+    });
 }
 
 // ---- a whole folder ----

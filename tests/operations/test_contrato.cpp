@@ -9,27 +9,49 @@ namespace {
 
 // Whether the check accepts these parts as an operation.
 template <typename Entrada, typename Campo, auto valida, auto pedido, auto le>
-concept Aceita = requires { segueContrato<Entrada, Campo>(valida, pedido, le); };
+concept Aceita = requires {
+    segueContrato<Entrada, Campo>(valida, pedido, le);
+};
 
 namespace certa {
 struct Entrada {};
 enum class Campo {};
-std::optional<Recusa<Campo>> valida(const Entrada&) { return std::nullopt; }
-DeviceRequest pedido(const Entrada&) { return mfe::consultarSAT(); }
-Desfecho le(const Resposta&, const QString&) { return {}; }
+std::optional<Recusa<Campo>> valida(const Entrada&) {
+    return std::nullopt;
+}
+DeviceRequest pedido(const Entrada&) {
+    return mfe::consultarSAT();
+}
+Desfecho le(const Resposta&, const QString&) {
+    return {};
+}
 struct Derivado : Desfecho {};
-Derivado leDerivado(const Resposta&, const QString&) { return {}; }
+Derivado leDerivado(const Resposta&, const QString&) {
+    return {};
+}
 }  // namespace certa
 
 namespace errada {
 struct Outra {};
 enum class OutroCampo {};
-std::optional<Recusa<certa::Campo>> validaOutra(const Outra&) { return std::nullopt; }
-std::optional<Recusa<OutroCampo>> validaOutroCampo(const certa::Entrada&) { return std::nullopt; }
-DeviceRequest pedidoDoCodigo(const QString&) { return mfe::consultarSAT(); }
-Desfecho leSemFalha(const Resposta&) { return {}; }
-Desfecho leComModo(int, const Resposta&, const QString&) { return {}; }
-QString leTexto(const Resposta&, const QString&) { return {}; }
+std::optional<Recusa<certa::Campo>> validaOutra(const Outra&) {
+    return std::nullopt;
+}
+std::optional<Recusa<OutroCampo>> validaOutroCampo(const certa::Entrada&) {
+    return std::nullopt;
+}
+DeviceRequest pedidoDoCodigo(const QString&) {
+    return mfe::consultarSAT();
+}
+Desfecho leSemFalha(const Resposta&) {
+    return {};
+}
+Desfecho leComModo(int, const Resposta&, const QString&) {
+    return {};
+}
+QString leTexto(const Resposta&, const QString&) {
+    return {};
+}
 }  // namespace errada
 
 using E = certa::Entrada;

@@ -85,13 +85,10 @@ private slots:
         const QByteArray log = "20240131235959|SAT|info|linha um\n20240131235959|SAT|info|linha dois\n";
         const Resposta ok(QStringLiteral("1|15000|Transferencia completa|||") +
                           QString::fromLatin1(log.toBase64()));
-        QCOMPARE(extracao_log::inteiro::le(ok, kFalha).linhas.value(),
-                 linhasDoLog(log));
-        QCOMPARE(extracao_log::superlog::le(ok, kFalha).linhas.value(),
-                 linhasDoSuperLog(log));
+        QCOMPARE(extracao_log::inteiro::le(ok, kFalha).linhas.value(), linhasDoLog(log));
+        QCOMPARE(extracao_log::superlog::le(ok, kFalha).linhas.value(), linhasDoSuperLog(log));
 
-        const Desfecho recusado =
-            extracao_log::inteiro::le(Resposta("1|15001|x||"), kFalha);
+        const Desfecho recusado = extracao_log::inteiro::le(Resposta("1|15001|x||"), kFalha);
         QCOMPARE(recusado.mensagens, QStringList{QStringLiteral("Código de Ativação inválido")});
         QVERIFY(recusado.esqueceCodigo);
         QVERIFY(!recusado.linhas);
