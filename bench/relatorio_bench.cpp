@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         chamada(consulta_mfe::pedido());
-        chamada(consulta_status::pedido(consulta_status::Leiaute::SAT, kCodigo));
-        chamada(consulta_status::pedido(consulta_status::Leiaute::MFE, kCodigo));
-        chamada(extracao_log::pedido(kCodigo));
+        chamada(consulta_status::sat::pedido({kCodigo}));
+        chamada(consulta_status::mfe::pedido({kCodigo}));
+        chamada(extracao_log::pedido({kCodigo}));
         soChamadas.push_back(t.nsecsElapsed() / 1e6);
 
         t.restart();

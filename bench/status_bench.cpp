@@ -81,7 +81,7 @@ BENCHMARK(listaMFE)->Apply(tamanhos);
 void leitura(benchmark::State& state) {
     const Resposta r(QString::fromLatin1(resposta(state.range(0))));
     for (auto _ : state) {
-        const Desfecho d = consulta_status::le(consulta_status::Leiaute::MFE, r, QString());
+        const Desfecho d = consulta_status::mfe::le(r, QString());
         benchmark::DoNotOptimize(d.linhas->size());
     }
     state.SetComplexityN(std::max<int64_t>(state.range(0), 58));

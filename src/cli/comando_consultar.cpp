@@ -6,9 +6,9 @@
 #include "operations/consulta_mfe.h"
 
 int executaConsultar(Contexto& c) {
-    const auto r = chama(c, consulta_mfe::pedido());
+    const auto r = chama(c, consulta_mfe::pedido({}));
     if (!r) return saida::kSemResposta;
-    const consulta_mfe::Resultado lido = consulta_mfe::le(*r, c.acesso.msgFalhaComunicacao);
+    const consulta_mfe::Desfecho lido = consulta_mfe::le(*r, c.acesso.msgFalhaComunicacao);
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.linhas << (lido.emOperacao ? QStringLiteral("MFE em operação") : QStringLiteral("MFE inoperante"));
     relato.extra.insert(QStringLiteral("emOperacao"), lido.emOperacao);

@@ -11,14 +11,14 @@
 #include "operations/extracao_log.h"
 
 int executaLog(Contexto& c) {
-    const auto modo = c.parser.isSet(QStringLiteral("superlog")) ? extracao_log::Modo::SuperLog
-                                                                 : extracao_log::Modo::LogInteiro;
+    const bool superlog = c.parser.isSet(QStringLiteral("superlog"));
     const QString arquivo = c.parser.value(QStringLiteral("saida"));
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
-    const auto r = chama(c, extracao_log::pedido(*codigo));
+    const auto r = chama(c, extracao_log::pedido({*codigo}));
     if (!r) return saida::kSemResposta;
-    const Desfecho lido = extracao_log::le(modo, *r, c.acesso.msgFalhaComunicacao);
+    const Desfecho lido = superlog ? extracao_log::superlog::le(*r, c.acesso.msgFalhaComunicacao)
+                                   : extracao_log::inteiro::le(*r, c.acesso.msgFalhaComunicacao);
     const QStringList linhas = mascara::linhas(lido.linhas.value_or(QStringList{}));  // also in the file
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.extra.insert(QStringLiteral("linhas"), QJsonArray::fromStringList(linhas));

@@ -3,7 +3,6 @@
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
 #include "cli/relato.h"
-#include "core/resposta_documento.h"
 #include "operations/consulta_sessao.h"
 
 int executaSessao(Contexto& c) {
@@ -16,9 +15,9 @@ int executaSessao(Contexto& c) {
     }
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
-    const auto r = chama(c, consulta_sessao::pedido(*codigo, numero));
+    const auto r = chama(c, consulta_sessao::pedido({QString::number(numero), *codigo}));
     if (!r) return saida::kSemResposta;
-    const consulta_sessao::Resultado lido = consulta_sessao::le(*r, c.acesso.msgFalhaComunicacao);
+    const consulta_sessao::Desfecho lido = consulta_sessao::le(*r, c.acesso.msgFalhaComunicacao);
     if (!lido.respostaArmazenada) {
         // No stored answer: the query's own code and message say why.
         escreveRelato(c, Relato{*r, {}, {}, {}});
@@ -27,15 +26,12 @@ int executaSessao(Contexto& c) {
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.linhas << QStringLiteral("Resposta guardada da sessão %1:").arg(numero) << r->retorno();
     relato.extra.insert(QStringLiteral("armazenada"), r->retorno());
-    if (lido.documento) {
-        // A stored sale: its session (item 0) and its key (item 8) with the document.
-        const Resposta guardada(*lido.respostaArmazenada);
-        const QString chave = guardada.texto(8);
-        const QStringList documento = linhasDoDocumento(*lido.documento);
-        relato.linhas << QStringLiteral("Sessão: ") + guardada.texto(0) << QStringLiteral("Chave: ") + chave
-                      << documento;
-        relato.extra.insert(QStringLiteral("chave"), chave);
-        relato.extra.insert(QStringLiteral("documento"), documento.join(QLatin1Char('\n')));
+    if (const auto& venda = lido.venda) {
+        // A stored sale: its session and its key with the document.
+        relato.linhas << QStringLiteral("Sessão: ") + venda->sessao
+                      << QStringLiteral("Chave: ") + venda->chave << venda->linhas;
+        relato.extra.insert(QStringLiteral("chave"), venda->chave);
+        relato.extra.insert(QStringLiteral("documento"), venda->linhas.join(QLatin1Char('\n')));
     }
     escreveRelato(c, relato);
     // The query itself succeeded whatever the stored answer says; an empty answer is no answer.

@@ -9,22 +9,21 @@
 #include "operations/consulta_status.h"
 
 int executaStatus(Contexto& c) {
-    const auto leiaute =
-        c.parser.isSet(QStringLiteral("mfe")) ? consulta_status::Leiaute::MFE : consulta_status::Leiaute::SAT;
+    const bool mfe = c.parser.isSet(QStringLiteral("mfe"));
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
-    const auto r = chama(c, consulta_status::pedido(leiaute, *codigo));
+    const consulta_status::Entrada entrada{*codigo};
+    const auto r =
+        chama(c, mfe ? consulta_status::mfe::pedido(entrada) : consulta_status::sat::pedido(entrada));
     if (!r) return saida::kSemResposta;
-    const Desfecho lido = consulta_status::le(leiaute, *r, c.acesso.msgFalhaComunicacao);
+    const consulta_status::Desfecho lido = mfe ? consulta_status::mfe::le(*r, c.acesso.msgFalhaComunicacao)
+                                               : consulta_status::sat::le(*r, c.acesso.msgFalhaComunicacao);
     Relato relato{*r, lido.mensagens, {}, {}};
-    if (r->codigoIgual("10000")) {
+    if (lido.itens) {
         relato.linhas = lido.linhas.value_or(QStringList{});
         // The page's labels and what it shows for each; a field past the last label has none.
         QJsonObject status;
-        const QList<ItemStatus> itens = leiaute == consulta_status::Leiaute::SAT
-                                            ? itensStatusSAT(r->retorno())
-                                            : itensStatusMFE(r->retorno());
-        for (const ItemStatus& item : itens)
+        for (const ItemStatus& item : *lido.itens)
             if (!item.rotulo.isEmpty()) status.insert(item.rotulo, valorCompleto(item));
         relato.extra.insert(QStringLiteral("status"), status);
     }

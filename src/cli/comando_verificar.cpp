@@ -35,7 +35,7 @@ std::optional<int> limite(const Contexto& c, const QString& opcao, int padrao) {
 
 // Nothing could be asked: the one-line summary of an unknown state.
 int desconhecido(Contexto& c, const QString& motivo) {
-    verificacao::Resultado r;
+    verificacao::Veredito r;
     r.estado = verificacao::Estado::UNKNOWN;
     r.motivos << comoTexto(motivo).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (c.json) {
@@ -70,7 +70,7 @@ int executaVerificar(Contexto& c) {
     if (!codigo) return desconhecido(c, QStringLiteral("sem código de ativação"));
 
     const Resposta r = callDirect(*c.acesso.device, verificacao::pedido(*codigo));
-    const verificacao::Resultado v = verificacao::avalia(r, limites, c.ambiente.agora());
+    const verificacao::Veredito v = verificacao::avalia(r, limites, c.ambiente.agora());
     Relato relato{r, {}, {verificacao::resumo(v)}, {}};
     relato.extra.insert(QStringLiteral("estado"), verificacao::nome(v.estado));
     relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(v.motivos));

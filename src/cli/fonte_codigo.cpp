@@ -3,6 +3,7 @@
 #include "cli/ambiente.h"
 #include "core/codigo_ativacao.h"
 #include "core/platform.h"
+#include "operations/regras_codigo.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ CodigoLido leCodigo(const QString& arquivo, const Ambiente& ambiente) {
     }
     if (!lido.codigo) return lido;
     lido.codigo = trimCode(*lido.codigo);
-    if (codigoCurto(*lido.codigo)) return {std::nullopt, msgCodigoCurto()};
+    if (const auto recusa = validaCodigoAvulso(*lido.codigo)) return {std::nullopt, recusa->mensagem};
     // A device that echoes it must not have it printed or journaled.
     conheceCodigo(*lido.codigo);
     return lido;

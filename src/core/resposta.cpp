@@ -25,11 +25,6 @@ bool Resposta::codigoIgual(const char* codigo) const {
     return has(1) && m_campos.value(1) == QLatin1String(codigo);
 }
 
-bool isCodigoOcupado(const QString& codigo) {
-    if (codigo.size() != 5 || !codigo.endsWith(QLatin1String("098"))) return false;
-    return codigo[0].isDigit() && codigo[1].isDigit();
-}
-
 std::optional<QString> codigoEMensagem(const Resposta& resposta) {
     if (!resposta.has(2)) return std::nullopt;
     return resposta.texto(1) + QStringLiteral(": ") + resposta.texto(2);

@@ -40,10 +40,6 @@ private:
     CamposRetorno m_campos;
 };
 
-// Whether a result code is a function's busy code ("xx098"): the device did not answer, or the
-// Integrador exchange gave up waiting.
-bool isCodigoOcupado(const QString& codigo);
-
 // The messages of the operations that report every result alike. Nothing when the response ends
 // before the message field: the reading ends there, and the status line already shows the response.
 // "code: message": item 1, ": " and item 2 re-read as UTF-8.

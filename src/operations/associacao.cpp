@@ -40,7 +40,7 @@ DeviceRequest pedido(const Entrada& e) {
                                    assinatura(e));
 }
 
-Desfecho le(const Resposta& resposta) {
+Desfecho le(const Resposta& resposta, const QString&) {
     Desfecho d;
     if (const auto mensagem = codigoAvisoEMensagem(resposta)) d.mensagens << *mensagem;
     return d;

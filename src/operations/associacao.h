@@ -44,7 +44,8 @@ struct Parametros {
 Parametros parametros(const Entrada& entrada);
 
 DeviceRequest pedido(const Entrada& entrada);
-// "code: message", with a warning other than "0000" in brackets before the message.
-Desfecho le(const Resposta& resposta);
+// "code: message", with a warning other than "0000" in brackets before the message, whatever the
+// code (the busy code too: the device's own text says it).
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao);
 
 }  // namespace associacao

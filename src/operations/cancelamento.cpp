@@ -6,26 +6,26 @@
 
 namespace cancelamento {
 
+std::optional<Recusa<Campo>> valida(const Entrada&) {
+    return std::nullopt;
+}
+
 DeviceRequest pedido(const Entrada& e) {
     const Cancelamento c = cancelamentoDoCFe(e.cfe);
     return mfe::cancelarUltimaVenda(e.codigo, c.chave, c.dados);
 }
 
-ResultadoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
-    ResultadoCFe d;
+DesfechoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
+    DesfechoCFe d;
     d.linhas = QStringList{separadorCFe(), r.retorno(), separadorCFe()};
     if (!r.codigo()) return d;
     const DocumentoNaResposta l = leituraVenda(r);
     if (recusada(d, r, l, "07000", msgFalhaComunicacao)) return d;
     d.mensagens << l.mensagem;
-    if (l.naoDecodificado) {
-        d.naoDecodificado = true;
-        return d;
-    }
-    if (!l.documento) return d;
-    *d.linhas << l.base64 << documentoEntreSeparadores(*l.documento);
-    d.cfe = *l.documento;
-    d.habilitaNavegador = true;
+    terminaComCFe(d, l, Navegador::Habilita, [&l](const QByteArray& documento, QStringList& linhas) {
+        linhas << l.base64 << documentoEntreSeparadores(documento);
+        return true;
+    });
     return d;
 }
 

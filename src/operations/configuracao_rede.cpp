@@ -5,7 +5,7 @@
 namespace configuracao_rede {
 
 std::optional<Recusa<Campo>> valida(const Entrada& e) {
-    if (auto recusa = envio_rede::valida(e.codigo)) return recusa;
+    if (auto recusa = envio_rede::validaCodigo(e.codigo)) return recusa;
     return envio_rede::validaValores(envio_rede::valoresDaEthernet(e.valores));
 }
 
@@ -20,8 +20,8 @@ QList<envio_rede::Arquivo> arquivos(const ConfRede& registro) {
     return {{QStringLiteral("ConfRede.xml"), xmlConfRede(registro)}};
 }
 
-DeviceRequest pedido(const Entrada& e, const envio_rede::Textos& textos) {
-    return mfe::configurarInterfaceDeRede(e.codigo, textos.value(0).value_or(QByteArray()));
+DeviceRequest pedido(const Entrada& e) {
+    return mfe::configurarInterfaceDeRede(e.codigo, e.textos.value(0).value_or(QByteArray()));
 }
 
 }  // namespace configuracao_rede

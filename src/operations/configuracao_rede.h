@@ -15,6 +15,8 @@ struct Entrada {
     int itemInterface = 0;  // the interface combo: 0 "ETHERNET", -1 no item (typed text)
     // The network and proxy values as the page gathers them (tipoInter is the combo's above).
     EthernetDaPagina valores;
+    // The files' texts as read back once written (envio_rede::Textos), for the request.
+    envio_rede::Textos textos;
 };
 
 using Campo = envio_rede::Campo;
@@ -28,8 +30,8 @@ EthernetDaPagina gravacao(const Entrada& entrada);
 // The file a send writes, from the record as the dataset holds it once stored.
 QList<envio_rede::Arquivo> arquivos(const ConfRede& registro);
 
-// The request over the file's text as read back.
-DeviceRequest pedido(const Entrada& entrada, const envio_rede::Textos& textos);
+// The request over the file's text as read back (textos).
+DeviceRequest pedido(const Entrada& entrada);
 
 using envio_rede::le;
 

@@ -3,7 +3,7 @@
 namespace configuracao_rede_mfe {
 
 std::optional<Recusa<Campo>> valida(const Entrada& e) {
-    if (auto recusa = envio_rede::valida(e.codigo)) return recusa;
+    if (auto recusa = envio_rede::validaCodigo(e.codigo)) return recusa;
     const ModemGprs& m = e.modem;
     using V = envio_rede::ValorDoDocumento;
     return envio_rede::validaValores(envio_rede::valoresDaEthernet(e.ethernet) +
@@ -35,9 +35,9 @@ QList<envio_rede::Arquivo> arquivos(const Entrada& e, const ConfRede& registro) 
              modem.completo() ? std::optional(xmlConfRedeMFE2(modem, e.prioridade)) : std::nullopt}};
 }
 
-DeviceRequest pedido(const Entrada& e, const envio_rede::Textos& textos) {
+DeviceRequest pedido(const Entrada& e) {
     return mfe::configurarInterfaceDeRedeMFE(
-        e.codigo, dadosConfiguracaoMFE(textos.value(0).value_or(QByteArray()), textos.value(1)));
+        e.codigo, dadosConfiguracaoMFE(e.textos.value(0).value_or(QByteArray()), e.textos.value(1)));
 }
 
 }  // namespace configuracao_rede_mfe

@@ -17,6 +17,8 @@ struct Entrada {
     EthernetDaPagina ethernet;  // interface 1 as typed (tipoInter is always "ETHE")
     ModemGprs modem;            // interface 2 as typed: written without surrounding blanks
     Prioridade prioridade = Prioridade::EthernetPrimeiro;
+    // The files' texts as read back once written (envio_rede::Textos), for the request.
+    envio_rede::Textos textos;
 };
 
 using Campo = envio_rede::Campo;
@@ -30,8 +32,8 @@ EthernetDaPagina gravacao(const Entrada& entrada);
 // modem (or its removal).
 QList<envio_rede::Arquivo> arquivos(const Entrada& entrada, const ConfRede& registro);
 
-// The request over the texts read back: Ethernet, "|", the modem's when there is one, "||".
-DeviceRequest pedido(const Entrada& entrada, const envio_rede::Textos& textos);
+// The request over the texts read back (textos): Ethernet, "|", the modem's when there is one, "||".
+DeviceRequest pedido(const Entrada& entrada);
 
 using envio_rede::le;
 

@@ -1,7 +1,7 @@
 #include "operations/consulta_status.h"
 
-#include "core/status_listing.h"
 #include "core/tabela_resultados.h"
+#include "operations/regras_codigo.h"
 
 namespace consulta_status {
 
@@ -13,13 +13,6 @@ const TabelaResultados kResultados{
     {"10099", "Erro desconhecido"},
 };
 
-}  // namespace
-
-DeviceRequest pedido(Leiaute leiaute, const QString& codigo) {
-    return leiaute == Leiaute::SAT ? mfe::consultarStatusOperacional(codigo)
-                                   : mfe::consultarStatusOperacionalMFE(codigo);
-}
-
 Desfecho le(Leiaute leiaute, const Resposta& resposta, const QString& msgFalhaComunicacao) {
     Desfecho d;
     if (leiaute == Leiaute::MFE) d.linhas = QStringList{QStringLiteral(" ")};
@@ -27,10 +20,41 @@ Desfecho le(Leiaute leiaute, const Resposta& resposta, const QString& msgFalhaCo
         d.mensagens << *msg;
         d.esqueceCodigo = true;
     } else if (resposta.codigoIgual("10000")) {
-        d.linhas =
-            leiaute == Leiaute::SAT ? listaStatusSAT(resposta.retorno()) : listaStatusMFE(resposta.retorno());
+        d.itens =
+            leiaute == Leiaute::SAT ? itensStatusSAT(resposta.retorno()) : itensStatusMFE(resposta.retorno());
+        d.linhas = linhasStatus(*d.itens);
     }
     return d;
 }
+
+}  // namespace
+
+std::optional<Recusa<Campo>> valida(const Entrada& e) {
+    return recusaCodigoCurto(e.codigo, Campo::Codigo, false, true);
+}
+
+namespace sat {
+
+DeviceRequest pedido(const Entrada& e) {
+    return ::mfe::consultarStatusOperacional(e.codigo);
+}
+
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao) {
+    return consulta_status::le(Leiaute::SAT, resposta, msgFalhaComunicacao);
+}
+
+}  // namespace sat
+
+namespace mfe {
+
+DeviceRequest pedido(const Entrada& e) {
+    return ::mfe::consultarStatusOperacionalMFE(e.codigo);
+}
+
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao) {
+    return consulta_status::le(Leiaute::MFE, resposta, msgFalhaComunicacao);
+}
+
+}  // namespace mfe
 
 }  // namespace consulta_status

@@ -5,8 +5,9 @@
 #include "core/ansi_codec.h"
 #include "core/conteudo_resposta.h"
 #include "core/resposta_documento.h"
+#include "core/tabela_resultados.h"
 #include "core/user_file.h"
-#include "operations/resultado_cfe.h"
+#include "operations/desfecho_cfe.h"
 
 namespace envio_pasta {
 
@@ -28,7 +29,7 @@ std::optional<Envio> enviaArquivo(const QString& codigo, const QString& path, co
     const std::optional<Resposta> r = chamada(mfe::enviarDadosVenda(codigo, arquivo.bytes));
     if (!r) return std::nullopt;
     linha(ansi::reReadAsUtf8(r->retorno()));
-    if (!r->codigo() || isCodigoOcupado(*r->codigo())) return Envio::Falhou;
+    if (!r->codigo() || TabelaResultados::ocupado(*r->codigo())) return Envio::Falhou;
     const DocumentoNaResposta l = leituraVenda(*r);
     if (!r->codigoIgual("06000")) {
         linha(mensagemRecusa(l));

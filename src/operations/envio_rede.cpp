@@ -21,7 +21,7 @@ std::optional<QString> mensagemDoMfe(const Resposta& r) {
 
 }  // namespace
 
-std::optional<Recusa<Campo>> valida(const QString& codigo) {
+std::optional<Recusa<Campo>> validaCodigo(const QString& codigo) {
     return recusaCodigoCurto(codigo, Campo::Codigo);
 }
 

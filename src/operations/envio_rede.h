@@ -21,7 +21,7 @@ namespace envio_rede {
 enum class Campo { Codigo, Valor };
 
 // The activation code, measured trimmed; a short one is refused and its field emptied.
-std::optional<Recusa<Campo>> valida(const QString& codigo);
+std::optional<Recusa<Campo>> validaCodigo(const QString& codigo);
 
 // A value to be written, by the name of its element in the documents.
 struct ValorDoDocumento {

@@ -4,6 +4,7 @@
 #include "core/log_listing.h"
 #include "core/memo_file.h"
 #include "core/tabela_resultados.h"
+#include "operations/regras_codigo.h"
 
 namespace extracao_log {
 
@@ -13,12 +14,6 @@ const TabelaResultados kResultados{
     {"15001", "Código de Ativação inválido"},
     {"15099", "Erro desconhecido"},
 };
-
-}  // namespace
-
-DeviceRequest pedido(const QString& codigo) {
-    return mfe::extrairLogs(codigo);
-}
 
 Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunicacao) {
     Desfecho d;
@@ -35,6 +30,28 @@ Desfecho le(Modo modo, const Resposta& resposta, const QString& msgFalhaComunica
     }
     return d;
 }
+
+}  // namespace
+
+std::optional<Recusa<Campo>> valida(const Entrada& e) {
+    return recusaCodigoCurto(e.codigo, Campo::Codigo, false);
+}
+
+DeviceRequest pedido(const Entrada& e) {
+    return mfe::extrairLogs(e.codigo);
+}
+
+namespace inteiro {
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao) {
+    return extracao_log::le(Modo::LogInteiro, resposta, msgFalhaComunicacao);
+}
+}  // namespace inteiro
+
+namespace superlog {
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao) {
+    return extracao_log::le(Modo::SuperLog, resposta, msgFalhaComunicacao);
+}
+}  // namespace superlog
 
 QString msgErroAoSalvar(const QString& path) {
     return QStringLiteral("Erro ao tentar salvar o arquivo: ") + path;

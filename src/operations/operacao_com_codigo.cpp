@@ -24,7 +24,7 @@ DeviceRequest pedido(const Entrada& e) {
     return mfe::atualizarSoftwareSAT(codigo);
 }
 
-Desfecho le(const Resposta& resposta) {
+Desfecho le(const Resposta& resposta, const QString&) {
     Desfecho d;
     if (const auto mensagem = codigoEMensagem(resposta)) d.mensagens << *mensagem;
     return d;

@@ -25,8 +25,9 @@ enum class Campo { Codigo };
 std::optional<Recusa<Campo>> valida(const Entrada& entrada);
 // The operation's device function with the trimmed code.
 DeviceRequest pedido(const Entrada& entrada);
-// "code: message"; nothing for a response that ends before its message.
-Desfecho le(const Resposta& resposta);
+// "code: message" whatever the code (the busy code too); nothing for a response that ends before
+// its message.
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao);
 
 }  // namespace operacao_com_codigo
 

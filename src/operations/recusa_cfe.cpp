@@ -11,7 +11,7 @@ const TabelaResultados kResultados{};
 
 }  // namespace
 
-bool recusada(ResultadoCFe& d, const Resposta& r, const DocumentoNaResposta& l, const char* sucesso,
+bool recusada(DesfechoCFe& d, const Resposta& r, const DocumentoNaResposta& l, const char* sucesso,
               const QString& msgFalhaComunicacao) {
     if (r.codigoIgual(sucesso)) return false;
     // The device's busy code, or the exchange's when its wait ran out.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/resultado_cfe.h"
+#include "operations/desfecho_cfe.h"
 
 class Resposta;
 struct DocumentoNaResposta;
@@ -8,5 +8,5 @@ struct DocumentoNaResposta;
 // A sale or cancellation the device did not carry out (its code is not `sucesso`): the busy message
 // first when the device did not answer, CFe.xml deleted, and the refusal's message when the response
 // reaches it. False, and nothing added, on success.
-bool recusada(ResultadoCFe& resultado, const Resposta& resposta, const DocumentoNaResposta& leitura,
+bool recusada(DesfechoCFe& resultado, const Resposta& resposta, const DocumentoNaResposta& leitura,
               const char* sucesso, const QString& msgFalhaComunicacao);

@@ -13,3 +13,10 @@ std::optional<Recusa<Campo>> recusaCodigoCurto(const QString& codigo, Campo camp
     if (!codigoCurto(codigo)) return std::nullopt;
     return Recusa<Campo>{novo ? msgNovoCodigoCurto() : msgCodigoCurto(), campo, esvazia};
 }
+
+// A code read once for whichever operations a command then runs (the command line's code source):
+// the refusal a short code gets from the operations' own checks, with the code as its only field.
+enum class CampoCodigo { Codigo };
+inline std::optional<Recusa<CampoCodigo>> validaCodigoAvulso(const QString& codigo) {
+    return recusaCodigoCurto(codigo, CampoCodigo::Codigo);
+}

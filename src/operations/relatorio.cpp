@@ -143,7 +143,7 @@ void secaoStatus(Escritor& w, const Passo& p, const std::optional<QList<ItemStat
     if (campos) {
         w.tabelaStatus(*campos);
     } else {
-        const Desfecho d = consulta_status::le(consulta_status::Leiaute::SAT, *p.resposta, msgFalha);
+        const Desfecho d = consulta_status::sat::le(*p.resposta, msgFalha);
         for (const QString& m : d.mensagens) w.nota(m);
     }
     w.bruto(p.resposta->retorno());
@@ -219,7 +219,8 @@ void secaoLog(Escritor& w, const Passo& p, extracao_log::Modo modo, const QStrin
     w.titulo2(titulo);
     if (modo == extracao_log::Modo::SuperLog) w.resposta(p);
     if (!p.resposta) return;
-    const Desfecho d = extracao_log::le(modo, *p.resposta, msgFalha);
+    const Desfecho d = modo == extracao_log::Modo::SuperLog ? extracao_log::superlog::le(*p.resposta, msgFalha)
+                                                            : extracao_log::inteiro::le(*p.resposta, msgFalha);
     for (const QString& m : d.mensagens) w.nota(m);
     if (d.linhas)
         w.pre(d.linhas->join(u'\n'));
@@ -234,9 +235,9 @@ Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada,
     using consulta_status::Leiaute;
     const QList<std::pair<QString, DeviceRequest>> pedidos = {
         {QStringLiteral("Consulta do MFE"), consulta_mfe::pedido()},
-        {QStringLiteral("Status operacional (leiaute SAT)"), consulta_status::pedido(Leiaute::SAT, codigo)},
-        {QStringLiteral("Status operacional (leiaute MFE)"), consulta_status::pedido(Leiaute::MFE, codigo)},
-        {QStringLiteral("Log do MFE"), extracao_log::pedido(codigo)},
+        {QStringLiteral("Status operacional (leiaute SAT)"), consulta_status::sat::pedido({codigo})},
+        {QStringLiteral("Status operacional (leiaute MFE)"), consulta_status::mfe::pedido({codigo})},
+        {QStringLiteral("Log do MFE"), extracao_log::pedido({codigo})},
     };
     const auto interrompido = [] {
         Relatorio r;

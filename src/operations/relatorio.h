@@ -43,7 +43,7 @@ struct Ambiente {
 struct Relatorio {
     QString html;
     QString numeroSerie;  // from the status answer; empty when no status was read
-    verificacao::Resultado veredito;
+    verificacao::Veredito veredito;
     // Stopped before its calls were done: no text, nothing to save (calls that were never made would
     // read as a device that does not answer).
     bool interrompido = false;

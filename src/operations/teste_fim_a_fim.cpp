@@ -20,6 +20,7 @@ std::optional<Recusa<Campo>> validaCodigo(const QString& codigo) {
 }
 
 std::optional<Recusa<Campo>> valida(const Entrada& e) {
+    if (auto r = validaCodigo(e.codigo)) return r;
     const QString cnpj = e.cnpjContribuinte.trimmed();
     const auto recusa = [](const char* mensagem, Campo campo) {
         return Recusa<Campo>{QString::fromUtf8(mensagem), campo, false};
@@ -49,8 +50,8 @@ DeviceRequest pedido(const Entrada& e) {
     return mfe::testeFimAFim(e.codigo, venda);
 }
 
-ResultadoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
-    ResultadoCFe d;
+DesfechoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
+    DesfechoCFe d;
     if (!r.codigo()) return d;
     const bool sucesso = r.codigoIgual("09000");
     if (!sucesso) {
@@ -60,23 +61,19 @@ ResultadoCFe le(const Resposta& r, const QString& msgFalhaComunicacao) {
     const auto mensagem = codigoEMensagem(r);
     if (!mensagem) return d;
     d.mensagens << *mensagem;
-    d.mostraSefaz = true;
+    d.MostraMSefaz = true;
     if (!sucesso) return d;
 
-    const DocumentoNaResposta l = leituraTesteFimAFim(r);
-    if (l.naoDecodificado) {
-        d.naoDecodificado = true;
-        return d;
-    }
-    if (!l.documento) return d;
-    d.linhas = QStringList{separadorCFe()};
-    const auto indentado = FormatXMLString(linhasDoDocumento(*l.documento).join(QStringLiteral("\r\n")));
-    if (!indentado) return d;
-    QString texto = *indentado;
-    while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r'))) texto.chop(1);
-    *d.linhas << texto << separadorCFe();
-    d.cfe = *l.documento;
-    d.habilitaNavegador = true;
+    terminaComCFe(
+        d, leituraTesteFimAFim(r), Navegador::Habilita, [](const QByteArray& documento, QStringList& linhas) {
+            linhas << separadorCFe();
+            const auto indentado = FormatXMLString(linhasDoDocumento(documento).join(QStringLiteral("\r\n")));
+            if (!indentado) return false;
+            QString texto = *indentado;
+            while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r'))) texto.chop(1);
+            linhas << texto << separadorCFe();
+            return true;
+        });
     return d;
 }
 

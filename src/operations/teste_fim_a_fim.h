@@ -2,8 +2,8 @@
 
 #include "core/resposta.h"
 #include "device/device_request.h"
+#include "operations/desfecho_cfe.h"
 #include "operations/recusa.h"
-#include "operations/resultado_cfe.h"
 
 // The end-to-end tests: a fixed one-item sale the device signs and passes to the tax authority as a
 // test. The activation test takes only the taxpayer's CNPJ; the production test the real data of the
@@ -26,9 +26,9 @@ struct Entrada {
 
 // The activation code, asked before the test data: shorter than the device accepts is refused.
 std::optional<Recusa<Campo>> validaCodigo(const QString& codigo);
-// The test data, each trimmed, the first refusal in this order: the taxpayer's CNPJ (empty; in the
-// activation test also with wrong check digits), then in the production test the state
-// registration, the software house's CNPJ and the signature, each refused when empty.
+// The code, then the test data, each trimmed, the first refusal in this order: the taxpayer's CNPJ
+// (empty; in the activation test also with wrong check digits), then in the production test the
+// state registration, the software house's CNPJ and the signature, each refused when empty.
 std::optional<Recusa<Campo>> valida(const Entrada& entrada);
 
 // The title of the page while the test runs.
@@ -40,6 +40,6 @@ DeviceRequest pedido(const Entrada& entrada);
 // between separators and kept in CFe.xml. Any other code: the busy message first when the device did
 // not answer, CFe.xml deleted, the result message and the SEFAZ window. A response that ends before
 // the message, or whose document is missing or not well-formed, shows no more than it reached.
-ResultadoCFe le(const Resposta& resposta, const QString& msgFalhaComunicacao);
+DesfechoCFe le(const Resposta& resposta, const QString& msgFalhaComunicacao);
 
 }  // namespace teste_fim_a_fim

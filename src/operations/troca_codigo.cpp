@@ -22,8 +22,8 @@ DeviceRequest pedido(const Entrada& e) {
                                        trimCode(e.confirmacao));
 }
 
-Resultado le(const Resposta& resposta) {
-    Resultado r;
+Desfecho le(const Resposta& resposta, const QString&) {
+    Desfecho r;
     // A response without its message (the status line shows it) counts as a failed change.
     if (const auto mensagem = codigoEMensagem(resposta)) {
         r.mensagens << *mensagem;

@@ -31,11 +31,12 @@ int opcao(bool emergencia);
 
 DeviceRequest pedido(const Entrada& entrada);
 
-struct Resultado : Desfecho {
+struct Desfecho : ::Desfecho {
     // The device changed the code (18000 with its message): the page locks again. Any other answer,
     // and one that ends before its message, leaves it open for another try.
     bool trocado = false;
 };
-Resultado le(const Resposta& resposta);
+// "code: message" whatever the code (the busy code too).
+Desfecho le(const Resposta& resposta, const QString& msgFalhaComunicacao);
 
 }  // namespace troca_codigo

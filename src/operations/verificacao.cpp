@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/status_listing.h"
+#include "core/tabela_resultados.h"
 
 namespace verificacao {
 
@@ -22,8 +23,8 @@ constexpr qint64 kToleranciaRelogioSegundos = 86400;
 class Achados {
 public:
     void add(Estado estado, const QString& motivo) { m_achados.append({estado, motivo}); }
-    Resultado resultado() const {
-        Resultado r;
+    Veredito resultado() const {
+        Veredito r;
         auto ordenados = m_achados;
         std::stable_sort(ordenados.begin(), ordenados.end(),
                          [](const auto& a, const auto& b) { return int(a.first) > int(b.first); });
@@ -115,10 +116,10 @@ DeviceRequest pedido(const QString& codigo) {
     return mfe::consultarStatusOperacionalMFE(codigo);
 }
 
-Resultado avalia(const Resposta& status, const Limites& limites, const QDateTime& agora) {
+Veredito avalia(const Resposta& status, const Limites& limites, const QDateTime& agora) {
     Achados a;
     const auto codigo = status.codigo();
-    if (!codigo || isCodigoOcupado(*codigo)) {
+    if (!codigo || TabelaResultados::ocupado(*codigo)) {
         a.add(Estado::CRITICAL, msgSemComunicacao());
     } else if (*codigo == QLatin1String("10001")) {
         // The status cannot be read: nothing is known of the device beyond that it answers.
@@ -148,7 +149,7 @@ QString nome(Estado estado) {
     return QStringLiteral("UNKNOWN");
 }
 
-QString resumo(const Resultado& resultado) {
+QString resumo(const Veredito& resultado) {
     const QString motivos = resultado.motivos.isEmpty() ? QStringLiteral("em operação")
                                                         : resultado.motivos.join(QStringLiteral("; "));
     return QStringLiteral("MFE ") + nome(resultado.estado) + QStringLiteral(" - ") + motivos;

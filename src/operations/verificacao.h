@@ -20,7 +20,8 @@ struct Limites {
     int diasCertificado = 30;    // WARNING when the certificate expires within this many days
 };
 
-struct Resultado {
+// The health check's verdict (not an operation's Desfecho: it judges a status answer).
+struct Veredito {
     Estado estado = Estado::OK;
     QStringList motivos;  // one per finding, heaviest first; empty when all is well
 };
@@ -30,7 +31,7 @@ DeviceRequest pedido(const QString& codigo);
 // A value the device cannot mean (a negative count or state, a last transmission more than a day
 // ahead of agora) is, like an unreadable one, an UNKNOWN finding naming the field; a heavier
 // finding of another field still decides.
-Resultado avalia(const Resposta& status, const Limites& limites, const QDateTime& agora);
+Veredito avalia(const Resposta& status, const Limites& limites, const QDateTime& agora);
 
 // The finding of a device that does not answer (or is busy): "sem comunicação com o MFE".
 QString msgSemComunicacao();
@@ -38,6 +39,6 @@ QString msgSemComunicacao();
 // "OK", "WARNING", "CRITICAL", "UNKNOWN".
 QString nome(Estado estado);
 // The one-line summary monitoring systems show: "MFE OK - em operação", "MFE WARNING - ...".
-QString resumo(const Resultado& resultado);
+QString resumo(const Veredito& resultado);
 
 }  // namespace verificacao

@@ -134,6 +134,7 @@ void PaginaAssocAss::BitAssociarClick() {
     const op::Parametros guardar = op::parametros(entrada);
     gravaParametros(host(), {{"Assinatura", guardar.assinatura}, {"CNPJSH", guardar.cnpjSoftwareHouse}});
 
-    host().calls().run(op::pedido(entrada), {},
-                       [this](const Resposta& resposta) { mostraDesfecho(host(), op::le(resposta)); });
+    host().calls().run(op::pedido(entrada), {}, [this](const Resposta& resposta) {
+        mostraDesfecho(host(), op::le(resposta, host().msgFalhaComunicacao()));
+    });
 }

@@ -119,7 +119,7 @@ void PaginaCodAtiva::BtnTrocarCodClick() {
     CallOptions semCheckAcesso;
     semCheckAcesso.checkAccess = false;
     host().calls().run(op::pedido(entrada), semCheckAcesso, [this](const Resposta& resposta) {
-        const op::Resultado r = op::le(resposta);
+        const op::Desfecho r = op::le(resposta, host().msgFalhaComunicacao());
         mostraDesfecho(host(), r);
         if (r.trocado) {
             trava();

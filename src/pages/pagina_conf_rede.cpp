@@ -85,7 +85,7 @@ void PaginaConfRede::TabConfRedeShow() {
 
 void PaginaConfRede::BitConfRedeClick() {
     namespace op = configuracao_rede;
-    const op::Entrada entrada{LblEdtCodRede->text(), itemIndex(CbotipoInter), controles->valores()};
+    op::Entrada entrada{LblEdtCodRede->text(), itemIndex(CbotipoInter), controles->valores()};
     conheceCodigo(entrada.codigo);
     if (const auto recusa = op::valida(entrada))
         return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtCodRede; });
@@ -93,5 +93,8 @@ void PaginaConfRede::BitConfRedeClick() {
     // A parameters file that cannot be written keeps the record in memory; the next post retries.
     gravaEthernet(cds, op::gravacao(entrada));
     enviaConfRede(host(), LblEdtCodRede, op::arquivos(confRedeDoRegistro(cds)),
-                  [&entrada](const envio_rede::Textos& textos) { return op::pedido(entrada, textos); });
+                  [&entrada](const envio_rede::Textos& textos) {
+                      entrada.textos = textos;
+                      return op::pedido(entrada);
+                  });
 }

@@ -135,7 +135,7 @@ Prioridade PaginaConfRedeMFE::prioridade() const {
 
 void PaginaConfRedeMFE::BitEnviarMFEConfRedeClick() {
     namespace op = configuracao_rede_mfe;
-    const op::Entrada entrada{LblEdtMFECodRede->text(), interface1->valores(), modem(), prioridade()};
+    op::Entrada entrada{LblEdtMFECodRede->text(), interface1->valores(), modem(), prioridade()};
     conheceCodigo(entrada.codigo);
     if (const auto recusa = op::valida(entrada))
         return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtMFECodRede; });
@@ -143,5 +143,8 @@ void PaginaConfRedeMFE::BitEnviarMFEConfRedeClick() {
     // A parameters file that cannot be written keeps the record in memory; the next post retries.
     gravaEthernet(cds, op::gravacao(entrada));
     enviaConfRede(host(), LblEdtMFECodRede, op::arquivos(entrada, confRedeDoRegistro(cds)),
-                  [&entrada](const envio_rede::Textos& textos) { return op::pedido(entrada, textos); });
+                  [&entrada](const envio_rede::Textos& textos) {
+                      entrada.textos = textos;
+                      return op::pedido(entrada);
+                  });
 }

@@ -124,7 +124,7 @@ void PaginaKodra::mostraSituacao(bool emOperacao) {
 void PaginaKodra::BtnPrincipalClick() {
     host().showPage(PagKodra);
     host().calls().run(consulta_mfe::pedido(), {}, [this](const Resposta& resposta) {
-        const consulta_mfe::Resultado r = consulta_mfe::le(resposta, host().msgFalhaComunicacao());
+        const consulta_mfe::Desfecho r = consulta_mfe::le(resposta, host().msgFalhaComunicacao());
         lbloperante->show();
         mostraSituacao(r.emOperacao);
         mostraMensagens(host(), r.mensagens);
@@ -167,7 +167,7 @@ void PaginaKodra::BtnRelatorioClick() {
         std::optional<Resposta> resposta;
         if (acessoRecusado) return resposta;
         CallOptions opcoes;
-        opcoes.sefaz = false;  // the report shows the tax authority's message with the answer
+        opcoes.MostraMSefaz = false;  // the report shows the tax authority's message with the answer
         if (!host().calls().run(pedido, opcoes, [&](const Resposta& r) { resposta = r; }))
             acessoRecusado = true;
         return resposta;

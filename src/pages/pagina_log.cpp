@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "core/codigo_ativacao.h"
 #include "core/mascara_segredos.h"
 #include "core/resposta.h"
 #include "operations/extracao_log.h"
@@ -75,15 +74,17 @@ void PaginaLog::abre(Modo modo) {
 
 void PaginaLog::BtnLogsClick() {
     EdtCodAtiv5->setText(m_codigo);  // shown, never read back: the code is the one the prompt gave
-    if (codigoCurto(m_codigo)) {
-        host().prompter().showMessage(msgCodigoCurto());
+    const extracao_log::Entrada entrada{m_codigo};
+    if (const auto recusa = extracao_log::valida(entrada)) {
+        host().prompter().showMessage(recusa->mensagem);
         return;
     }
     MemoLogs->clear();
-    const extracao_log::Modo modo =
-        m_modo == SuperLog ? extracao_log::Modo::SuperLog : extracao_log::Modo::LogInteiro;
-    host().calls().run(extracao_log::pedido(m_codigo), {}, [this, modo](const Resposta& resposta) {
-        const Desfecho d = extracao_log::le(modo, resposta, host().msgFalhaComunicacao());
+    const bool superlog = m_modo == SuperLog;
+    host().calls().run(extracao_log::pedido(entrada), {}, [this, superlog](const Resposta& resposta) {
+        const QString falha = host().msgFalhaComunicacao();
+        const Desfecho d = superlog ? extracao_log::superlog::le(resposta, falha)
+                                    : extracao_log::inteiro::le(resposta, falha);
         if (d.esqueceCodigo) m_codigo.clear();
         mostraDesfecho(host(), d);
         if (d.linhas) mostraLog(mascara::linhas(*d.linhas));  // also what "Salvar" writes

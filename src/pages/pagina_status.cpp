@@ -6,7 +6,6 @@ using consulta_status::Leiaute;
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-#include "core/codigo_ativacao.h"
 #include "core/mascara_segredos.h"
 #include "core/resposta.h"
 #include "operations/consulta_status.h"
@@ -43,17 +42,20 @@ void PaginaStatus::botaoEsquerdo(const QString& botao) {
         BitBtnStatusClick();
 }
 
-std::optional<QString> PaginaStatus::codigoDoPrompt() {
+std::optional<consulta_status::Entrada> PaginaStatus::entradaDoPrompt() {
     EdtCodAtiv4->setText(m_codigo);  // shown, never read back: the code is the one the prompt gave
-    if (codigoCurto(m_codigo)) {
-        host().prompter().showMessage(msgNovoCodigoCurto());
+    const consulta_status::Entrada entrada{m_codigo};
+    if (const auto recusa = consulta_status::valida(entrada)) {
+        host().prompter().showMessage(recusa->mensagem);
         return std::nullopt;
     }
-    return m_codigo;
+    return entrada;
 }
 
 void PaginaStatus::mostra(Leiaute leiaute, const Resposta& resposta) {
-    const Desfecho d = consulta_status::le(leiaute, resposta, host().msgFalhaComunicacao());
+    const QString falha = host().msgFalhaComunicacao();
+    const Desfecho d = leiaute == Leiaute::SAT ? consulta_status::sat::le(resposta, falha)
+                                               : consulta_status::mfe::le(resposta, falha);
     if (d.linhas) MemoStatus->setPlainText(mascara::texto(d.linhas->join(QLatin1Char('\n'))));
     if (d.esqueceCodigo) m_codigo.clear();
     mostraDesfecho(host(), d);
@@ -72,11 +74,11 @@ void PaginaStatus::BitBtnStatusClick() {
 }
 
 void PaginaStatus::BtnStatusClick() {
-    const auto codigo = codigoDoPrompt();
-    if (!codigo) return;
+    const auto entrada = entradaDoPrompt();
+    if (!entrada) return;
     CallOptions options;
     options.checkAccess = false;
-    host().calls().run(consulta_status::pedido(Leiaute::SAT, *codigo), options,
+    host().calls().run(consulta_status::sat::pedido(*entrada), options,
                        [this](const Resposta& resposta) { mostra(Leiaute::SAT, resposta); });
 }
 
@@ -93,8 +95,8 @@ void PaginaStatus::BitBtnStatusMFEClick() {
     const bool confirmado = prompt.has_value();
     host().showPage(PagStatus);
     if (!confirmado) return;
-    const auto codigo = codigoDoPrompt();
-    if (!codigo) return;
-    host().calls().run(consulta_status::pedido(Leiaute::MFE, *codigo), {},
+    const auto entrada = entradaDoPrompt();
+    if (!entrada) return;
+    host().calls().run(consulta_status::mfe::pedido(*entrada), {},
                        [this](const Resposta& resposta) { mostra(Leiaute::MFE, resposta); });
 }

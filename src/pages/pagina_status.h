@@ -34,9 +34,9 @@ public:
     FixedPitchMemo* MemoStatus;
 
 private:
-    // The code of the prompt through the hidden field, trimmed; nothing (and the length message)
-    // when it is too short.
-    std::optional<QString> codigoDoPrompt();
+    // The prompt's code (shown in the hidden field) as the operation takes it; nothing, and the
+    // refusal's message shown, when the operation refuses it.
+    std::optional<consulta_status::Entrada> entradaDoPrompt();
 
     QString m_codigo;  // the prompt's code, read again by "BtnStatus"; forgotten when the device refuses it
     void mostra(consulta_status::Leiaute leiaute, const Resposta& resposta);

@@ -131,11 +131,11 @@ bool PaginaTeste::gravaCFe(const QByteArray& bytes) {
     return false;
 }
 
-void PaginaTeste::mostra(const ResultadoCFe& d, const Resposta& resposta) {
+void PaginaTeste::mostra(const DesfechoCFe& d, const Resposta& resposta) {
     if (d.linhas) MemoCFe->appendLines(*d.linhas);
     if (d.apagaCFe) apagaCFeXml(host().programFolder());
     mostraMensagens(host(), d.mensagens);
-    if (d.mostraSefaz) host().calls().MostraMSefaz(resposta);
+    if (d.MostraMSefaz) host().calls().MostraMSefaz(resposta);
     if (d.naoDecodificado) {
         BtnNaveg->setEnabled(false);
         host().prompter().showMessage(msgConteudoNaoDecodificado());
@@ -234,11 +234,15 @@ void PaginaTeste::BitBtn7Click() {
         return mostraRecusa(host(), *recusa, [this](consulta_sessao::Campo) { return Edit1; });
     const auto codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    if (const auto recusa = consulta_sessao::validaCodigo(*codigo)) return mostraRecusa(host(), *recusa);
+    const consulta_sessao::Entrada e{sessao, *codigo};
+    if (const auto recusa = consulta_sessao::valida(e))
+        return mostraRecusa(host(), *recusa, [this](consulta_sessao::Campo campo) {
+            return campo == consulta_sessao::Campo::Sessao ? Edit1 : nullptr;
+        });
     titleBar()->setText(consulta_sessao::titulo());
-    host().calls().run(
-        consulta_sessao::pedido(*codigo, sessao.toInt()), kSemAcessoNemSefaz,
-        [this](const Resposta& r) { mostra(consulta_sessao::le(r, host().msgFalhaComunicacao()), r); });
+    host().calls().run(consulta_sessao::pedido(e), kSemAcessoNemSefaz, [this](const Resposta& r) {
+        mostra(consulta_sessao::le(r, host().msgFalhaComunicacao()), r);
+    });
 }
 
 // ---- a whole folder ----

@@ -10,7 +10,7 @@ class GrupoVendas;
 class QLineEdit;
 class QPushButton;
 class Resposta;
-struct ResultadoCFe;
+struct DesfechoCFe;
 class TFFimAFim;
 
 // End-to-end tests, the session query, and in an administrator start the sale, the cancellation
@@ -55,7 +55,7 @@ private:
 
     void testeFimAFim(bool producao);
     // Shows what a CF-e operation gave back: memo lines, CFe.xml, messages, "Abrir no Navegador".
-    void mostra(const ResultadoCFe& resultado, const Resposta& resposta);
+    void mostra(const DesfechoCFe& resultado, const Resposta& resposta);
     bool gravaCFe(const QByteArray& bytes);
     // A line at the end of MemoCFe; a very long line (a CF-e in Base64) is shown shortened.
     void linha(const QString& text);

@@ -71,11 +71,11 @@ bool CallSequence::run(const DeviceRequest& request, const CallOptions& options,
     } catch (const CampoAusente&) {
         // A reading that runs past a short response ends where it is.
     }
-    if (options.sefaz) MostraMSefaz(resposta);
+    if (options.MostraMSefaz) MostraMSefaz(resposta);
     if (options.statusAfterReading) m_window.mostrastatus(retorno);
     return true;
 }
 
 void CallSequence::MostraMSefaz(const Resposta& resposta) {
-    if (const auto text = mensagemSefaz(resposta.campos())) m_window.showSefazMessage(*text);
+    if (const auto text = mensagemSefaz(resposta.campos())) m_window.MostraMSefaz(*text);
 }

@@ -12,7 +12,7 @@ class CallWindow;
 // How one operation departs from the common road.
 struct CallOptions {
     bool checkAccess = true;          // a few operations go without the access check
-    bool sefaz = true;                // show the tax authority's message after the reading
+    bool MostraMSefaz = true;         // show the tax authority's message after the reading
     bool statusAfterReading = false;  // the network operations write the status line last
 };
 

@@ -28,5 +28,5 @@ public:
     virtual bool closeRequested() const = 0;
     virtual void closeNow() = 0;
     // The tax authority's message carried by a response.
-    virtual void showSefazMessage(const QString& text) = 0;
+    virtual void MostraMSefaz(const QString& text) = 0;
 };

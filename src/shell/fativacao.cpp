@@ -349,7 +349,7 @@ void TFAtivacao::answered(const Resposta& resposta) {
     emit m_events.numSessaoMudou(resposta.numSessao());
 }
 
-void TFAtivacao::showSefazMessage(const QString& text) {
+void TFAtivacao::MostraMSefaz(const QString& text) {
     // Made when first needed: most sessions never see a message from SEFAZ.
     if (!FMSefaz) FMSefaz = new TFMSefaz(this);
     FMSefaz->MemoSefaz->setPlainText(text);

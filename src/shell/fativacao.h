@@ -111,7 +111,7 @@ private:
     void answered(const Resposta& resposta) override;
     bool closeRequested() const override { return m_fecharPedido; }
     void closeNow() override { close(); }
-    void showSefazMessage(const QString& text) override;
+    void MostraMSefaz(const QString& text) override;
 
     bool CarregaDLL(const QString& name);
     int ExibeMensagem(const QString& message, const QString& title, const QString& buttonText);

@@ -16,7 +16,7 @@ void executaComCodigo(PageHost& host, QLineEdit* edit, operacao_com_codigo::Oper
         return;
     }
     const bool chamou = host.calls().run(op::pedido(entrada), {}, [&host](const Resposta& resposta) {
-        mostraDesfecho(host, op::le(resposta));
+        mostraDesfecho(host, op::le(resposta, host.msgFalhaComunicacao()));
     });
     if (chamou) edit->clear();
 }

@@ -52,7 +52,7 @@ private slots:
     void busyCodes() {
         QFETCH(QString, codigo);
         QFETCH(bool, ocupado);
-        QCOMPARE(isCodigoOcupado(codigo), ocupado);
+        QCOMPARE(TabelaResultados::ocupado(codigo), ocupado);
     }
 
     void resultTable_data() {
@@ -71,6 +71,29 @@ private slots:
         QFETCH(QString, mensagem);
         const TabelaResultados tabela{{"04000", "Ativado"}, {"04001", "Falha"}};
         QCOMPARE(tabela.mensagem(Resposta(retorno), QStringLiteral("FALHA")).value_or(QString()), mensagem);
+    }
+
+    // A table of one function counts only that function's busy code; a table of any function, and
+    // ocupado for a code alone, every function's.
+    void busyCodeOfOneFunction_data() {
+        QTest::addColumn<QString>("retorno");
+        QTest::addColumn<bool>("daFuncao");
+        QTest::addColumn<bool>("deQualquer");
+        QTest::newRow("its own") << "1|08098|ocupado" << true << true;
+        QTest::newRow("another function's") << "1|04098|ocupado" << false << true;
+        QTest::newRow("not busy") << "1|08000|ok" << false << false;
+        QTest::newRow("no code") << "texto" << false << false;
+    }
+    void busyCodeOfOneFunction() {
+        QFETCH(QString, retorno);
+        QFETCH(bool, daFuncao);
+        QFETCH(bool, deQualquer);
+        const TabelaResultados daConsulta{"08", {}};
+        const TabelaResultados qualquer{};
+        const Resposta r(retorno);
+        QCOMPARE(daConsulta.ocupado(r), daFuncao);
+        QCOMPARE(qualquer.ocupado(r), deQualquer);
+        QCOMPARE(daConsulta.mensagem(r, QStringLiteral("FALHA")).has_value(), daFuncao);
     }
 
     void composedMessages_data() {

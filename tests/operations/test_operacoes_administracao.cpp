@@ -224,7 +224,7 @@ private slots:
     void associacaoAnswers() {
         QFETCH(QString, retorno);
         QFETCH(QStringList, mensagens);
-        QCOMPARE(associacao::le(Resposta(retorno)).mensagens, mensagens);
+        QCOMPARE(associacao::le(Resposta(retorno), kFalha).mensagens, mensagens);
     }
 
     // Block, unblock, software update
@@ -268,7 +268,7 @@ private slots:
     void comCodigoAnswers() {
         QFETCH(QString, retorno);
         QFETCH(QStringList, mensagens);
-        const Desfecho d = operacao_com_codigo::le(Resposta(retorno));
+        const Desfecho d = operacao_com_codigo::le(Resposta(retorno), kFalha);
         QCOMPARE(d.mensagens, mensagens);
         QVERIFY(!d.esqueceCodigo);
     }
@@ -327,7 +327,7 @@ private slots:
         QFETCH(QString, retorno);
         QFETCH(QStringList, mensagens);
         QFETCH(bool, trocado);
-        const troca_codigo::Resultado r = troca_codigo::le(Resposta(retorno));
+        const troca_codigo::Desfecho r = troca_codigo::le(Resposta(retorno), kFalha);
         QCOMPARE(r.mensagens, mensagens);
         QCOMPARE(r.trocado, trocado);
     }

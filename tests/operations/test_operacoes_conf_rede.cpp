@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, arquivo);
         QFETCH(Campos, depois);
         namespace op = configuracao_rede;
-        const op::Entrada entrada{QString::fromLatin1(kCodigo), itemInterface, valores};
+        op::Entrada entrada{QString::fromLatin1(kCodigo), itemInterface, valores};
         Parametros p(antes);
         const QList<envio_rede::Arquivo> arquivos = op::arquivos(p.grava(op::gravacao(entrada)));
         for (const auto& [nome, valor] : depois) QCOMPARE(p.cds.fieldAsString(nome), valor);
@@ -228,7 +228,8 @@ private slots:
         QCOMPARE(arquivos[0].nome, QStringLiteral("ConfRede.xml"));
         QCOMPARE(arquivos[0].conteudo.value_or("none"), esperado(arquivo));
 
-        const RecordingDevice::Call c = sentToDevice(op::pedido(entrada, lidos(arquivos)));
+        entrada.textos = lidos(arquivos);
+        const RecordingDevice::Call c = sentToDevice(op::pedido(entrada));
         QCOMPARE(c.function, MfeFunction::ConfigurarInterfaceDeRede);
         QCOMPARE(c.text(0), QLatin1String(kCodigo));  // as typed
         QCOMPARE(c.bytes(1), semQuebras(esperado(arquivo)));
@@ -284,7 +285,7 @@ private slots:
         QFETCH(QString, arquivo1);
         QFETCH(QString, arquivo2);
         namespace op = configuracao_rede_mfe;
-        const op::Entrada entrada{QString::fromLatin1(kCodigo), ethernet, modemDigitado, prioridade};
+        op::Entrada entrada{QString::fromLatin1(kCodigo), ethernet, modemDigitado, prioridade};
         Parametros p(antes);
         const QList<envio_rede::Arquivo> arquivos = op::arquivos(entrada, p.grava(op::gravacao(entrada)));
         QCOMPARE(p.cds.fieldAsString(QStringLiteral("tipoInter")), QStringLiteral("ETHE"));
@@ -297,7 +298,8 @@ private slots:
         QCOMPARE(arquivos[1].conteudo.has_value(), !arquivo2.isEmpty());
         if (!arquivo2.isEmpty()) QCOMPARE(*arquivos[1].conteudo, esperado(arquivo2));
 
-        const RecordingDevice::Call c = sentToDevice(op::pedido(entrada, lidos(arquivos)));
+        entrada.textos = lidos(arquivos);
+        const RecordingDevice::Call c = sentToDevice(op::pedido(entrada));
         QCOMPARE(c.function, MfeFunction::ConfigurarInterfaceDeRedeMFE);
         QCOMPARE(c.text(0), QLatin1String(kCodigo));
         const QByteArray gprs = arquivo2.isEmpty() ? QByteArray() : semQuebras(esperado(arquivo2));

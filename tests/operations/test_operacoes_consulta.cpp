@@ -73,7 +73,9 @@ private slots:
         QFETCH(QStringList, mensagens);
         QFETCH(bool, esqueceCodigo);
         QFETCH(QStringList, linhas);
-        const Desfecho d = consulta_status::le(consulta_status::Leiaute(leiaute), Resposta(retorno), kFalha);
+        const Desfecho d = consulta_status::Leiaute(leiaute) == consulta_status::Leiaute::SAT
+                               ? consulta_status::sat::le(Resposta(retorno), kFalha)
+                               : consulta_status::mfe::le(Resposta(retorno), kFalha);
         QCOMPARE(d.mensagens, mensagens);
         QCOMPARE(d.esqueceCodigo, esqueceCodigo);
         QCOMPARE(d.linhas.value_or(QStringList{}), linhas);
@@ -83,23 +85,19 @@ private slots:
         const QByteArray log = "20240131235959|SAT|info|linha um\n20240131235959|SAT|info|linha dois\n";
         const Resposta ok(QStringLiteral("1|15000|Transferencia completa|||") +
                           QString::fromLatin1(log.toBase64()));
-        QCOMPARE(extracao_log::le(extracao_log::Modo::LogInteiro, ok, kFalha).linhas.value(),
-                 linhasDoLog(log));
-        QCOMPARE(extracao_log::le(extracao_log::Modo::SuperLog, ok, kFalha).linhas.value(),
-                 linhasDoSuperLog(log));
+        QCOMPARE(extracao_log::inteiro::le(ok, kFalha).linhas.value(), linhasDoLog(log));
+        QCOMPARE(extracao_log::superlog::le(ok, kFalha).linhas.value(), linhasDoSuperLog(log));
 
-        const Desfecho recusado =
-            extracao_log::le(extracao_log::Modo::LogInteiro, Resposta("1|15001|x||"), kFalha);
+        const Desfecho recusado = extracao_log::inteiro::le(Resposta("1|15001|x||"), kFalha);
         QCOMPARE(recusado.mensagens, QStringList{QStringLiteral("Código de Ativação inválido")});
         QVERIFY(recusado.esqueceCodigo);
         QVERIFY(!recusado.linhas);
         // A log that is not Base64 is said so, and nothing is listed.
-        const Desfecho invalido = extracao_log::le(extracao_log::Modo::LogInteiro,
-                                                   Resposta("1|15000|x|||@@@não base64@@@"), kFalha);
+        const Desfecho invalido = extracao_log::inteiro::le(Resposta("1|15000|x|||@@@não base64@@@"), kFalha);
         QCOMPARE(invalido.mensagens, QStringList{msgConteudoNaoDecodificado()});
         QVERIFY(!invalido.linhas);
         // A success that ends before the log field lists nothing.
-        QVERIFY(!extracao_log::le(extracao_log::Modo::LogInteiro, Resposta("1|15000|x"), kFalha).linhas);
+        QVERIFY(!extracao_log::inteiro::le(Resposta("1|15000|x"), kFalha).linhas);
     }
 
     // Saving the listing: a name is required; the file is written or the failure named.

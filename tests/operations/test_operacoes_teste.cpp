@@ -62,7 +62,7 @@ struct Cfe {
     bool navegador = false;
 };
 
-void confere(const ResultadoCFe& r, const Cfe& esperado) {
+void confere(const DesfechoCFe& r, const Cfe& esperado) {
     QCOMPARE(r.mensagens, esperado.mensagens);
     QCOMPARE(r.apagaCFe, esperado.apaga);
     QCOMPARE(r.naoDecodificado, esperado.naoDecodificado);
@@ -155,9 +155,9 @@ private slots:
         QFETCH(Cfe, esperado);
         QFETCH(bool, sefaz);
         QFETCH(int, linhas);
-        const ResultadoCFe r = teste_fim_a_fim::le(resposta(retorno), kFalha);
+        const DesfechoCFe r = teste_fim_a_fim::le(resposta(retorno), kFalha);
         confere(r, esperado);
-        QCOMPARE(r.mostraSefaz, sefaz);
+        QCOMPARE(r.MostraMSefaz, sefaz);
         QCOMPARE(r.linhas ? int(r.linhas->size()) : -1, linhas);
         if (!r.linhas) return;
         // The document indented between separators.
@@ -189,9 +189,9 @@ private slots:
     void vendaLe() {
         QFETCH(QByteArray, retorno);
         QFETCH(Cfe, esperado);
-        const ResultadoCFe r = envio_venda::le(resposta(retorno), kFalha);
+        const DesfechoCFe r = envio_venda::le(resposta(retorno), kFalha);
         confere(r, esperado);
-        QVERIFY(!r.mostraSefaz);
+        QVERIFY(!r.MostraMSefaz);
         // The memo starts with the response re-read as UTF-8, whatever it says.
         QCOMPARE(r.linhas->mid(0, 2), (QStringList{kSep, ansi::reReadAsUtf8(ansi::toUnicode(retorno))}));
         if (!esperado.cfe) return;
@@ -250,7 +250,7 @@ private slots:
     void cancelamentoLe() {
         QFETCH(QByteArray, retorno);
         QFETCH(Cfe, esperado);
-        const ResultadoCFe r = cancelamento::le(resposta(retorno), kFalha);
+        const DesfechoCFe r = cancelamento::le(resposta(retorno), kFalha);
         confere(r, esperado);
         // The response as received, not re-read.
         QCOMPARE(r.linhas->mid(0, 3), (QStringList{kSep, ansi::toUnicode(retorno), kSep}));
@@ -270,9 +270,10 @@ private slots:
         QCOMPARE(vazia->campo, consulta_sessao::Campo::Sessao);
         QVERIFY(!vazia->esvazia);
         QVERIFY(!consulta_sessao::validaSessao(QStringLiteral("12")));
-        QCOMPARE(consulta_sessao::validaCodigo(QStringLiteral("1234567"))->campo,
+        QCOMPARE(consulta_sessao::valida({QStringLiteral("12"), QStringLiteral("1234567")})->campo,
                  consulta_sessao::Campo::Codigo);
-        const RecordingDevice::Call p = sentToDevice(consulta_sessao::pedido(QStringLiteral("12345678"), 42));
+        const RecordingDevice::Call p =
+            sentToDevice(consulta_sessao::pedido({QStringLiteral("42"), QStringLiteral("12345678")}));
         QCOMPARE(p.function, MfeFunction::ConsultarNumeroSessao);
         QCOMPARE(p.integer(1), 42);
     }
@@ -304,12 +305,12 @@ private slots:
         QFETCH(bool, armazenada);
         QFETCH(QByteArray, cfe);
         QFETCH(bool, documento);
-        const consulta_sessao::Resultado r =
+        const consulta_sessao::Desfecho r =
             consulta_sessao::le(resposta(retorno, QStringLiteral("0654321")), kFalha);
         QCOMPARE(r.mensagens, mensagens);
         QCOMPARE(r.respostaArmazenada.has_value(), armazenada);
         QCOMPARE(r.cfe.value_or(QByteArray()), cfe);
-        QCOMPARE(r.documento.has_value(), documento);
+        QCOMPARE(r.venda.has_value(), documento);
         QVERIFY(!r.habilitaNavegador);
         QCOMPARE(r.naoDecodificado, retorno == venda(kBinario));
         if (!armazenada) {
@@ -319,7 +320,7 @@ private slots:
         QCOMPARE(*r.respostaArmazenada, ansi::toUnicode(retorno));
         QCOMPARE(r.linhas->mid(0, 2), (QStringList{kSep, ansi::toUnicode(retorno)}));
         if (documento) {
-            QCOMPARE(*r.documento, kCfe);
+            QCOMPARE(r.venda->documento, kCfe);
             const QStringList esperadas =
                 QStringList{kSep, QStringLiteral("Sessão: 123456"), QStringLiteral("Chave: ") + kKey, kSep} +
                 kLinhasCfe + QStringList{kSep};

@@ -117,7 +117,7 @@ private slots:
         QFETCH(QString, retorno);
         QFETCH(int, estado);
         QFETCH(QStringList, motivos);
-        const verificacao::Resultado r =
+        const verificacao::Veredito r =
             verificacao::avalia(Resposta(retorno), verificacao::Limites{}, kAgora);
         QCOMPARE(int(r.estado), estado);
         QCOMPARE(r.motivos, motivos);

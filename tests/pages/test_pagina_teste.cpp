@@ -82,6 +82,14 @@ struct PaginaEmTeste {
 class TestPaginaTeste : public QObject {
     Q_OBJECT
 private slots:
+    // The session field shows the window's session number: "000000" before any call (each call's
+    // number is checked with the call).
+    void sessionFieldBeforeAnyCall() {
+        PaginaEmTeste t;
+        QCOMPARE(t.p.Edit1->text(), QStringLiteral("000000"));
+        QCOMPARE(t.p.Edit1->text(), t.w.numSessao());
+    }
+
     void closingThePromptStopsEveryOperation_data() {
         QTest::addColumn<QString>("button");
         for (const char* b : {"BtnTesteAtivacao", "BtnTesteProducao", "BitBtn10", "BitBtn8", "BitBtn7"})

@@ -40,7 +40,7 @@ public:
     }
     bool closeRequested() const override { return closing; }
     void closeNow() override { log << QStringLiteral("close"); }
-    void showSefazMessage(const QString& text) override { log << QStringLiteral("sefaz ") + text; }
+    void MostraMSefaz(const QString& text) override { log << QStringLiteral("sefaz ") + text; }
 
 private:
     std::shared_ptr<RecordingDevice> m_device;
@@ -109,7 +109,7 @@ private slots:
         CallSequence calls(window);
         CallOptions options;
         options.checkAccess = checkAccess;
-        options.sefaz = sefaz;
+        options.MostraMSefaz = sefaz;
         options.statusAfterReading = statusAfterReading;
         QVERIFY(calls.run(mfe::consultarSAT(), options, [&](const Resposta& r) {
             window.log << QStringLiteral("read ") + r.campos().at(campoLido);

@@ -12,7 +12,6 @@
 #include "core/ansi_codec.h"
 #include "core/response_fields.h"
 #include "pages/pagina_kodra.h"
-#include "pages/pagina_teste.h"
 #include "shell/fmsefaz.h"
 #include "shell/radio_group.h"
 #include "support/controls.h"
@@ -117,7 +116,7 @@ private slots:
         QVERIFY(device.last().args.isEmpty());
         QCOMPARE(QStringLiteral("%1").arg(device.last().numeroSessao, 6, 10, QLatin1Char('0')),
                  w.ultimaResposta().numSessao());
-        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), w.ultimaResposta().numSessao());
+        QCOMPARE(w.numSessao(), w.ultimaResposta().numSessao());
         QCOMPARE(control<QLabel>(w, "StatusPanel0")->text(), textoStatus(ansi::toUnicode(response)));
     }
 
@@ -153,7 +152,7 @@ private slots:
         QVERIFY(!w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
         // No call: no session number drawn, the session field as at start.
         QVERIFY(w.ultimaResposta().numSessao().isEmpty());
-        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), QStringLiteral("000000"));
+        QCOMPARE(w.numSessao(), QStringLiteral("000000"));
     }
 
     void integradorFoldersMissing() {

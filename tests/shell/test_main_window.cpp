@@ -10,7 +10,6 @@
 #include "pages/code_prompt.h"
 #include "pages/pagina_ativacao.h"
 #include "pages/pagina_kodra.h"
-#include "pages/pagina_teste.h"
 #include "shell/radio_group.h"
 #include "support/controls.h"
 #include "support/special_files.h"
@@ -60,7 +59,8 @@ private slots:
         QCOMPARE(w.pagina<PaginaAtivacao>()->cbo->itemText(5), QStringLiteral("CE"));
         QCOMPARE(w.pagina<PaginaAtivacao>()->cbo->currentIndex(), -1);
         QCOMPARE(w.pagina<PaginaKodra>()->lblEmpresa->text(), QStringLiteral("Kodra Informática"));
-        QCOMPARE(w.pagina<PaginaTeste>()->Edit1->text(), QStringLiteral("000000"));
+        // The session number every page shows, before any call.
+        QCOMPARE(w.numSessao(), QStringLiteral("000000"));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel7")));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel4")));
         control<QPushButton>(w, "BtnAtivacao")->click();
@@ -96,8 +96,8 @@ private slots:
         fx.installTestDriver();
         fx.settings("[DEFAULT]\r\nACESSO=DLL\r\n");  // never read after a command-line start
         TFAtivacao& w = fx.start(arguments);
-        QCOMPARE(control<QPushButton>(w, "Button1")->isVisibleTo(w.pagina<PaginaTeste>()), admin);
-        QCOMPARE(w.pagina<PaginaTeste>()->MemoCFe->height(), admin ? 220 : 305);
+        QCOMPARE(control<QPushButton>(w, "Button1")->isVisibleTo(control<QWidget>(w, "TabTeste")), admin);
+        QCOMPARE(control<QPlainTextEdit>(w, "MemoCFe")->height(), admin ? 220 : 305);
         QCOMPARE(w.dllCarregada(), dllCarregada);
         QVERIFY(!control<RadioGroup>(w, "RadioAcesso")->isEnabled());
         QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), -1);
