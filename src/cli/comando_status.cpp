@@ -1,6 +1,5 @@
 #include <QJsonObject>
 
-#include "cli/chamada.h"
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
@@ -13,9 +12,9 @@ int executaStatus(Contexto& c) {
         c.parser.isSet(QStringLiteral("mfe")) ? consulta_status::Leiaute::MFE : consulta_status::Leiaute::SAT;
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
-    const auto r = chama(c, consulta_status::pedido(leiaute, *codigo));
+    const auto r = c.chamada(consulta_status::pedido(leiaute, *codigo));
     if (!r) return saida::kSemResposta;
-    const Desfecho lido = consulta_status::le(leiaute, *r, c.acesso.msgFalhaComunicacao);
+    const Desfecho lido = consulta_status::le(leiaute, *r, c.acesso->msgFalhaComunicacao());
     Relato relato{*r, lido.mensagens, {}, {}};
     if (r->codigoIgual("10000")) {
         relato.linhas = lido.linhas.value_or(QStringList{});

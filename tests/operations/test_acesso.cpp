@@ -32,9 +32,10 @@ private slots:
         QTemporaryDir pasta;
         const QStringList procuradas{pasta.filePath(QStringLiteral("bin")), pasta.filePath(QStringLiteral("local")),
                                      pasta.filePath(QStringLiteral("pacote"))};
-        const Acesso a = abreAcessoDll(procuradas);
-        QVERIFY(!a.device);
-        QCOMPARE(a.erro, QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está "
+        Acesso a(procuradas, QString());
+        a.abre(ModoAcesso::Dll);
+        QVERIFY(!a.dispositivo());
+        QCOMPARE(a.erro(), QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.05.xx está "
                                         "instalado e \n\rse a DLL \"%1\" está presente em \"%2\" ou \"%3\".")
                              .arg(platform::driverLibraryFileName(), procuradas[1], procuradas[2]));
     }
