@@ -7,7 +7,7 @@
 #include "core/platform_signals.h"
 #include "device/call_journal.h"
 #include "pages/page_table.h"
-#include "shell/device_choice.h"
+#include "operations/acesso.h"
 #include "shell/screen_fit.h"
 #include "shell/toolkit_translation.h"
 

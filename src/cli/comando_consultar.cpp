@@ -1,4 +1,3 @@
-#include "cli/chamada.h"
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
@@ -6,9 +5,9 @@
 #include "operations/consulta_mfe.h"
 
 int executaConsultar(Contexto& c) {
-    const auto r = chama(c, consulta_mfe::pedido({}));
+    const auto r = c.chamada(consulta_mfe::pedido({}));
     if (!r) return saida::kSemResposta;
-    const consulta_mfe::Desfecho lido = consulta_mfe::le(*r, c.acesso.msgFalhaComunicacao);
+    const consulta_mfe::Desfecho lido = consulta_mfe::le(*r, c.acesso->msgFalhaComunicacao());
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.linhas << (lido.emOperacao ? QStringLiteral("MFE em operação") : QStringLiteral("MFE inoperante"));
     relato.extra.insert(QStringLiteral("emOperacao"), lido.emOperacao);

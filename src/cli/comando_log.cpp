@@ -1,6 +1,5 @@
 #include <QJsonArray>
 
-#include "cli/chamada.h"
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
@@ -15,10 +14,10 @@ int executaLog(Contexto& c) {
     const QString arquivo = c.parser.value(QStringLiteral("saida"));
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
-    const auto r = chama(c, extracao_log::pedido({*codigo}));
+    const auto r = c.chamada(extracao_log::pedido({*codigo}));
     if (!r) return saida::kSemResposta;
-    const Desfecho lido = superlog ? extracao_log::superlog::le(*r, c.acesso.msgFalhaComunicacao)
-                                   : extracao_log::inteiro::le(*r, c.acesso.msgFalhaComunicacao);
+    const Desfecho lido = superlog ? extracao_log::superlog::le(*r, c.acesso->msgFalhaComunicacao())
+                                   : extracao_log::inteiro::le(*r, c.acesso->msgFalhaComunicacao());
     const QStringList linhas = mascara::linhas(lido.linhas.value_or(QStringList{}));  // also in the file
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.extra.insert(QStringLiteral("linhas"), QJsonArray::fromStringList(linhas));

@@ -1,45 +1,26 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSysInfo>
 
-#include "cli/chamada.h"
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
 #include "cli/relato.h"
 #include "core/atomic_file.h"
 #include "core/output_file.h"
-#include "core/platform.h"
-#include "core/profile_file.h"
-#include "core/program_folders.h"
-#include "device/call_journal.h"
-#include "device/device_access.h"
+#include "operations/ambiente_relatorio.h"
 #include "operations/relatorio.h"
 
 int executaRelatorio(Contexto& c) {
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
-    const WindowSettings janela = findWindowSettings(c.ambiente.pastaDoPrograma);
-    const QString modo = c.acesso.device ? c.acesso.device->accessMode() : QString();
-
-    relatorio::Ambiente a;
-    a.versaoPrograma = buildVersion();
-    a.modoAcesso = modo;
-    if (modo == QLatin1String("DLL")) a.biblioteca = platform::driverLibraryFileName();
-    if (modo == QLatin1String("INTEGRADOR"))
-        a.pastaIntegrador = integradorRootFolder(ProfileFile(janela.settingsFile));
-    a.sistema =
-        QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture());
-    a.pastaArquivos = QFileInfo(janela.settingsFile).path();
-    a.diario = journalPath();
-    a.msgFalhaComunicacao = c.acesso.msgFalhaComunicacao;
-    a.agora = c.ambiente.agora();
+    // The network settings files live beside the window's settings file.
+    const relatorio::Ambiente a =
+        relatorio::ambiente(*c.acesso, QFileInfo(c.acesso->arquivoConfig()).path(), c.ambiente.agora());
 
     // The calls are made one after another on this thread; one the access cannot make goes into the
     // report as such, and the report is still written.
-    const relatorio::Relatorio r =
-        relatorio::gera(a, *codigo, [&c](const DeviceRequest& pedido) { return chama(c, pedido); });
+    const relatorio::Relatorio r = relatorio::gera(a, *codigo, c.chamada);
 
     // Saved owner-only: under a name of its own in the reports' folder, in the file -o names (a
     // regular file only), or, with "-o -", on standard output, the summary then going to the error

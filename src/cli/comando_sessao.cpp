@@ -1,4 +1,3 @@
-#include "cli/chamada.h"
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
@@ -15,9 +14,9 @@ int executaSessao(Contexto& c) {
     }
     const auto codigo = c.codigo();
     if (!codigo) return saida::kUsoErrado;
-    const auto r = chama(c, consulta_sessao::pedido({QString::number(numero), *codigo}));
+    const auto r = c.chamada(consulta_sessao::pedido({QString::number(numero), *codigo}));
     if (!r) return saida::kSemResposta;
-    const consulta_sessao::Desfecho lido = consulta_sessao::le(*r, c.acesso.msgFalhaComunicacao);
+    const consulta_sessao::Desfecho lido = consulta_sessao::le(*r, c.acesso->msgFalhaComunicacao());
     if (!lido.respostaArmazenada) {
         // No stored answer: the query's own code and message say why.
         escreveRelato(c, Relato{*r, {}, {}, {}});

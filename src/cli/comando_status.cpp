@@ -1,6 +1,5 @@
 #include <QJsonObject>
 
-#include "cli/chamada.h"
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
@@ -14,10 +13,10 @@ int executaStatus(Contexto& c) {
     if (!codigo) return saida::kUsoErrado;
     const consulta_status::Entrada entrada{*codigo};
     const auto r =
-        chama(c, mfe ? consulta_status::mfe::pedido(entrada) : consulta_status::sat::pedido(entrada));
+        c.chamada(mfe ? consulta_status::mfe::pedido(entrada) : consulta_status::sat::pedido(entrada));
     if (!r) return saida::kSemResposta;
-    const consulta_status::Desfecho lido = mfe ? consulta_status::mfe::le(*r, c.acesso.msgFalhaComunicacao)
-                                               : consulta_status::sat::le(*r, c.acesso.msgFalhaComunicacao);
+    const consulta_status::Desfecho lido = mfe ? consulta_status::mfe::le(*r, c.acesso->msgFalhaComunicacao())
+                                               : consulta_status::sat::le(*r, c.acesso->msgFalhaComunicacao());
     Relato relato{*r, lido.mensagens, {}, {}};
     if (lido.itens) {
         relato.linhas = lido.linhas.value_or(QStringList{});

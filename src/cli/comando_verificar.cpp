@@ -4,7 +4,6 @@
 #include "cli/comandos_dispositivo.h"
 #include "cli/relato.h"
 #include "core/mascara_segredos.h"
-#include "operations/direct_call.h"
 #include "operations/verificacao.h"
 
 namespace {
@@ -65,11 +64,14 @@ int executaVerificar(Contexto& c) {
         return 64;
     }
     limites = {*dias, *pendentes, *certificado};
-    if (!c.acesso.device) return desconhecido(c, c.acesso.erro);
+    // No device: said in the summary line, never on the error output.
+    if (!c.acesso->erro().isEmpty()) return desconhecido(c, c.acesso->erro());
     const auto codigo = c.codigo();
     if (!codigo) return desconhecido(c, QStringLiteral("sem código de ativação"));
 
-    const Resposta r = callDirect(*c.acesso.device, verificacao::pedido(*codigo));
+    const auto chamada = c.chamada(verificacao::pedido(*codigo));
+    if (!chamada) return desconhecido(c, c.acesso->erro());
+    const Resposta& r = *chamada;
     const verificacao::Veredito v = verificacao::avalia(r, limites, c.ambiente.agora());
     Relato relato{r, {}, {verificacao::resumo(v)}, {}};
     relato.extra.insert(QStringLiteral("estado"), verificacao::nome(v.estado));

@@ -7,31 +7,28 @@
 #include "cli/relato.h"
 #include "core/profile_file.h"
 #include "core/program_folders.h"
-#include "operations/access_messages.h"
+#include "operations/chamada.h"
 
 namespace {
 
-// The access mode of this run: --dll or --integrador, otherwise the window's settings.
+// The access of this run: --dll or --integrador, otherwise the window's settings, opened at once.
 Acesso abreAcessoDaChamada(const QCommandLineParser& parser, const Ambiente& ambiente) {
     const WindowSettings janela = findWindowSettings(ambiente.pastaDoPrograma);
-    const ProfileFile settings(janela.settingsFile);
-    ModoAcesso modo = modoAcessoSalvo(settings);
+    DeviceChoice devices;
+    // The device is given (tests): the mode still decides what a missing answer says.
+    devices.device = ambiente.dispositivo;
+    Acesso acesso(janela.libraryFolders, janela.settingsFile, devices);
+    ModoAcesso modo = modoAcessoSalvo(ProfileFile(janela.settingsFile));
     if (parser.isSet(opcoes::dll())) modo = ModoAcesso::Dll;
     if (parser.isSet(opcoes::integrador())) {
-        if (parser.isSet(opcoes::pastaIntegrador()))
-            return abreAcessoIntegrador(parser.value(opcoes::pastaIntegrador()));
+        if (parser.isSet(opcoes::pastaIntegrador())) {
+            acesso.abreIntegrador(parser.value(opcoes::pastaIntegrador()));
+            return acesso;
+        }
         modo = ModoAcesso::Integrador;
     }
-    if (ambiente.dispositivo) {
-        // The device is given (tests): the mode still decides what a missing answer says.
-        Acesso a;
-        a.device = ambiente.dispositivo;
-        a.msgFalhaComunicacao = modo == ModoAcesso::Integrador
-                                    ? msgFalhaIntegrador()
-                                    : msgFalhaDll(pastasDaDll(janela.libraryFolders));
-        return a;
-    }
-    return abreAcesso(modo, settings, janela.libraryFolders);
+    acesso.abre(modo);
+    return acesso;
 }
 
 }  // namespace
@@ -52,8 +49,14 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
         return saida::kSucesso;
     }
     const Comando& comando = *leitura.chamada->comando;
-    Contexto c{parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}};
-    if (comando.acessaDispositivo) c.acesso = abreAcessoDaChamada(parser, ambiente);
+    Contexto c{parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}, {}};
+    if (comando.acessaDispositivo) {
+        c.acesso.emplace(abreAcessoDaChamada(parser, ambiente));
+        c.chamada = chamadaDireta(*c.acesso, [&ambiente](const QString& motivo) {
+            *ambiente.erros << comoTexto(motivo) << '\n';
+            ambiente.erros->flush();
+        });
+    }
     const QString arquivo = parser.value(opcoes::codigoArquivo());
     c.codigo = [&ambiente, arquivo]() -> std::optional<QString> {
         const CodigoLido lido = leCodigo(arquivo, ambiente);

@@ -166,6 +166,6 @@ LeituraDaLinha leLinha(QCommandLineParser& parser, const QStringList& argumentos
         leitura.erro = QStringLiteral("Uso: mfe-kodra-cli %1 %2").arg(comando->nome, comando->uso).trimmed();
         return leitura;
     }
-    leitura.chamada = Chamada{comando, posicionais};
+    leitura.chamada = ComandoChamado{comando, posicionais};
     return leitura;
 }

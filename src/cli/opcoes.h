@@ -18,15 +18,15 @@ QCommandLineOption codigoArquivo();
 }  // namespace opcoes
 
 // The command line read: the command, its own arguments, the parser holding every option's value.
-struct Chamada {
+struct ComandoChamado {
     const Comando* comando = nullptr;
     QStringList argumentos;  // after the command's name
 };
 
 // Reads the arguments (the program's name first). nullopt with the message in erro when the line is
-// wrong; a Chamada without a command when help or the version was asked for (texto holds it).
+// wrong; a ComandoChamado without a command when help or the version was asked for (texto holds it).
 struct LeituraDaLinha {
-    std::optional<Chamada> chamada;
+    std::optional<ComandoChamado> chamada;
     QString erro;
     QString texto;  // --help or --version
 };

@@ -75,7 +75,7 @@ void escreveRelato(Contexto& c, const Relato& doComando, QTextStream& out) {
         o.insert(QStringLiteral("sessao"), r.resposta.numSessao().toInt());
         const auto codigo = r.resposta.codigo();
         o.insert(QStringLiteral("codigo"), codigo ? QJsonValue(*codigo) : QJsonValue());
-        o.insert(QStringLiteral("mensagem"), mensagemDaResposta(r, c.acesso.msgFalhaComunicacao));
+        o.insert(QStringLiteral("mensagem"), mensagemDaResposta(r, c.acesso->msgFalhaComunicacao()));
         QJsonArray campos;
         for (int i = 0; i < r.resposta.size(); ++i) campos.append(r.resposta.texto(i));
         o.insert(QStringLiteral("campos"), campos);
@@ -90,7 +90,7 @@ void escreveRelato(Contexto& c, const Relato& doComando, QTextStream& out) {
         out << QStringLiteral("Resposta do MFE: ") << *codigo << QStringLiteral(" - ") << r.resposta.texto(2)
             << '\n';
     } else {
-        out << mensagemDaResposta(r, c.acesso.msgFalhaComunicacao) << '\n';
+        out << mensagemDaResposta(r, c.acesso->msgFalhaComunicacao()) << '\n';
     }
     out.flush();
 }

@@ -30,3 +30,8 @@ inline QString msgFalhaIntegrador() {
         "Integrador está em "
         "execução.");
 }
+
+// The loaded library's version as the main page shows it.
+inline QString textoVersaoDll(const QString& versao) {
+    return QStringLiteral("Versão da DLL (64 bits): ") + versao;
+}

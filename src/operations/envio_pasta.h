@@ -8,6 +8,7 @@
 
 #include "core/resposta.h"
 #include "device/device_request.h"
+#include "operations/chamada.h"
 #include "operations/recusa.h"
 
 // Sending every sale file (*.xml) of a folder, one after another, in the order of their names (an
@@ -21,10 +22,6 @@ enum class Campo { Pasta };
 std::optional<Recusa<Campo>> valida(const QString& pasta);
 // The sale files of the folder, by name.
 QStringList arquivos(const QString& pasta);
-
-// One device call: the response, or nothing when no call was made (or the window is closing), which
-// stops the folder there.
-using Chamada = std::function<std::optional<Resposta>(const DeviceRequest&)>;
 
 // What the one who sends the folder follows between files; any of them may be left empty.
 struct Acompanhamento {
@@ -49,7 +46,7 @@ struct Resumo {
 };
 
 // Sends the files (names inside pasta); the memo lines go to acompanhamento.linha as each file is
-// dealt with, the summary line last.
+// dealt with, the summary line last. A call that gives nothing stops the folder there.
 Resumo envia(const QString& codigo, const QString& pasta, const QStringList& nomes, const Chamada& chamada,
              const Acompanhamento& acompanhamento);
 

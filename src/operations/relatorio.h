@@ -8,18 +8,16 @@
 
 #include "core/resposta.h"
 #include "device/device_request.h"
+#include "operations/chamada.h"
 #include "operations/verificacao.h"
 
 // The diagnostic report: one self-contained HTML file with what a technician needs to look at a
 // device from afar: the program and its access, the device's answers (query, status in both
 // layouts, log), the network settings files, the last device calls and a summary of what looks
 // wrong. Nothing secret goes into it. The same code serves the window and the command line: each
-// gives its own way of calling the device.
+// gives its own call (operations/chamada.h).
 namespace relatorio {
 
-// Calls the device: the answer, or nothing when no call was made (the access check refused, or a
-// call is still running).
-using Chamada = std::function<std::optional<Resposta>(const DeviceRequest&)>;
 // Told before each call: which (from 1), of how many, and what it is.
 using Progresso = std::function<void(int passo, int total, const QString& descricao)>;
 // Asked before each call and after the last: true stops the report there (the window is closing).

@@ -4,13 +4,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QVBoxLayout>
 
-#include "core/platform.h"
-#include "core/profile_file.h"
 #include "core/resposta.h"
-#include "device/call_journal.h"
+#include "operations/ambiente_relatorio.h"
 #include "operations/consulta_mfe.h"
 #include "operations/relatorio.h"
 #include "shell/call_sequence.h"
@@ -132,46 +129,21 @@ void PaginaKodra::BtnPrincipalClick() {
     host().showPage(PagKodra);
 }
 
-namespace {
-
-QString sistemaOperacional() {
-    return QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture());
-}
-
-}  // namespace
-
 void PaginaKodra::BtnRelatorioClick() {
     // One report at a time, and none while another operation's call is running.
     if (!BtnRelatorio->isEnabled() || host().calls().emCurso()) return;
     const std::optional<QString> codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    relatorio::Ambiente a;
-    a.versaoPrograma = buildVersion();
-    const QString dll = host().dllCarregada();
-    a.modoAcesso = dll.isEmpty() ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL");
-    a.biblioteca = dll;
-    a.versaoBiblioteca = host().situacaoAcesso().versaoDll;
-    if (dll.isEmpty()) a.pastaIntegrador = host().pastaIntegrador();
-    a.sistema = sistemaOperacional();
-    a.pastaArquivos = host().programFolder();
-    a.diario = journalPath();
-    a.msgFalhaComunicacao = host().msgFalhaComunicacao();
-    a.agora = QDateTime::currentDateTime();
+    const relatorio::Ambiente a =
+        relatorio::ambiente(host().acesso(), host().programFolder(), QDateTime::currentDateTime());
 
     BtnRelatorio->setEnabled(false);
     ProgressoRelatorio->show();
     // Each call takes the window's road (the device thread; the window keeps answering). After the
     // access check has refused once (and said why), the other steps are not tried again.
-    bool acessoRecusado = false;
-    const auto chamada = [&](const DeviceRequest& pedido) -> std::optional<Resposta> {
-        std::optional<Resposta> resposta;
-        if (acessoRecusado) return resposta;
-        CallOptions opcoes;
-        opcoes.MostraMSefaz = false;  // the report shows the tax authority's message with the answer
-        if (!host().calls().run(pedido, opcoes, [&](const Resposta& r) { resposta = r; }))
-            acessoRecusado = true;
-        return resposta;
-    };
+    CallOptions opcoes;
+    opcoes.MostraMSefaz = false;  // the report shows the tax authority's message with the answer
+    const Chamada chamada = host().calls().chamada(opcoes);
     const auto progresso = [this](int passo, int total, const QString& descricao) {
         ProgressoRelatorio->setRange(0, total);
         ProgressoRelatorio->setValue(passo - 1);

@@ -256,13 +256,8 @@ void PaginaTeste::BtnEnviaDirClick() {
     MemoCFe->clear();
     if (!PainelEnvio) PainelEnvio = new EnvioPasta(window());
     PainelEnvio->comeca(int(arquivos.size()));
-    const envio_pasta::Chamada chamada = [this](const DeviceRequest& pedido) -> std::optional<Resposta> {
-        std::optional<Resposta> resposta;
-        const bool chamou =
-            host().calls().run(pedido, kSemAcessoNemSefaz, [&](const Resposta& r) { resposta = r; });
-        // Not called, or the window is closing: the folder stops here.
-        return chamou ? resposta : std::nullopt;
-    };
+    // Not called, or the window is closing: the folder stops there.
+    const Chamada chamada = host().calls().chamada(kSemAcessoNemSefaz);
     envio_pasta::Acompanhamento acompanhamento;
     acompanhamento.parar = [this] { return PainelEnvio->pararPedido(); };
     acompanhamento.avanca = [this](int n, const QString& nome) { PainelEnvio->avanca(n, nome); };

@@ -1,9 +1,6 @@
 #include "shell/call_sequence.h"
 
-#include "core/ansi_codec.h"
-#include "core/process_random.h"
 #include "core/resposta.h"
-#include "device/call_journal.h"
 #include "device/device_access.h"
 #include "shell/call_window.h"
 #include "shell/device_thread.h"
@@ -43,21 +40,14 @@ bool CallSequence::fechando() const {
 bool CallSequence::run(const DeviceRequest& request, const CallOptions& options, const Leitura& leitura) {
     if (emCurso() || fechando()) return false;
     if (options.checkAccess && !m_window.checkAccess()) return false;
-    const QString numSessao = geranumsessao();
-    QString retorno;
-    {
+    const Resposta resposta = chama(request, [this](const NoDispositivo& noDispositivo) {
         EsperaDoMfe espera(m_window);
         // The device object stays alive until its call returns, whatever the window does meanwhile.
         std::shared_ptr<DeviceAccess> device = m_window.currentDevice();
-        const std::int32_t sessao = numSessao.toInt();
-        const QByteArray response = m_impl->thread.run(
-            [device, request, sessao] {
-                return journaledCall(*device, request.function, sessao, request.args);
-            },
-            [this](int seconds) { m_window.showWaitSeconds(seconds); });
-        retorno = ansi::toUnicode(response);
-    }
-    const Resposta resposta(retorno, numSessao);
+        return m_impl->thread.run([device, noDispositivo] { return noDispositivo(*device); },
+                                  [this](int seconds) { m_window.showWaitSeconds(seconds); });
+    });
+    const QString& retorno = resposta.retorno();
     m_window.answered(resposta);
     if (m_window.closeRequested()) {
         // The user asked to close while the device worked: close now that it has answered.
@@ -74,6 +64,18 @@ bool CallSequence::run(const DeviceRequest& request, const CallOptions& options,
     if (options.MostraMSefaz) MostraMSefaz(resposta);
     if (options.statusAfterReading) m_window.mostrastatus(retorno);
     return true;
+}
+
+Chamada CallSequence::chamada(const CallOptions& options) {
+    auto parada = std::make_shared<bool>(false);
+    return [this, options, parada](const DeviceRequest& pedido) -> std::optional<Resposta> {
+        std::optional<Resposta> resposta;
+        if (*parada) return resposta;
+        // Closing: the answer that came is not read (the window closes once it has answered).
+        if (!run(pedido, options, [&resposta](const Resposta& r) { resposta = r; }) || !resposta)
+            *parada = true;
+        return resposta;
+    };
 }
 
 void CallSequence::MostraMSefaz(const Resposta& resposta) {

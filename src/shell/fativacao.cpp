@@ -21,8 +21,6 @@
 #include "core/profile_file.h"
 #include "core/response_fields.h"
 #include "core/resposta.h"
-#include "device/driver_library.h"
-#include "operations/access_messages.h"
 #include "shell/call_sequence.h"
 #include "shell/fmsefaz.h"
 #include "shell/fvalida.h"
@@ -41,25 +39,29 @@ QString parametrosPath(const ProgramFolders& pastas) {
     return QDir(pastas.files).filePath(QStringLiteral("Parametros.xml"));
 }
 
-// The parts of the device choice a start left empty are the standard ones.
-StartOptions withStandardDevices(StartOptions options) {
-    if (!options.devices.driver || !options.devices.integrador) {
-        DeviceChoice standard = standardDevices();
-        if (!options.devices.driver) options.devices.driver = std::move(standard.driver);
-        if (!options.devices.integrador) options.devices.integrador = std::move(standard.integrador);
-    }
-    return options;
+// The settings file: the program's name with ".ini", in the files' folder.
+QString arquivoIni(const ProgramFolders& pastas, const QString& programFilePath) {
+    return QDir(pastas.files).filePath(QFileInfo(programFilePath).completeBaseName() + QStringLiteral(".ini"));
+}
+
+// The devices of the access: the start's choice, the test's device in place of both, the version reader.
+DeviceChoice dispositivosDoInicio(const StartOptions& options) {
+    DeviceChoice devices = options.devices;
+    if (options.device) devices.device = options.device;
+    devices.versionReader = options.versionReader;
+    return devices;
 }
 
 }  // namespace
 
 TFAtivacao::TFAtivacao(StartOptions options, QWidget* parent)
     : QMainWindow(parent),
-      m_options(withStandardDevices(std::move(options))),
+      m_options(std::move(options)),
       m_pastas(prepareProgramFolders(m_options.programFilePath)),
       m_linha(lerLinhaDeComando(m_options.arguments)),
-      m_cds(parametrosPath(m_pastas)),
-      m_driver(m_options.devices.driver) {
+      m_acesso(m_pastas.libraryFolders, arquivoIni(m_pastas, m_options.programFilePath),
+               dispositivosDoInicio(m_options)),
+      m_cds(parametrosPath(m_pastas)) {
     setObjectName(QStringLiteral("FAtivacao"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
@@ -267,20 +269,17 @@ void TFAtivacao::FormCreate() {
         return;
     }
     setWindowTitle(QStringLiteral("MFE - KODRA Ativação (64 bits) - Versão: ") + version->FileVersion);
-    const QFileInfo program(m_options.programFilePath);
-    m_arquivoIni = QDir(m_pastas.files).filePath(program.completeBaseName() + QStringLiteral(".ini"));
     m_tituloJanela = windowTitle();
     // A save cut short by a crash leaves its temporary file, with the same secrets, beside the real one.
-    removeInterruptedSaves(programFolder(), m_arquivoIni);
-    m_dllCarregada.clear();
+    removeInterruptedSaves(programFolder(), m_acesso.arquivoConfig());
     for (OperationPage* page : m_paginas)
         if (page) page->aoCriarJanela();
     m_formCriado = true;
 
     if (!m_linha.temArgumento) {
+        // Until a mode is chosen, the access explains a busy device as no mode at all.
         RadioAcesso->setEnabled(true);
-        m_msgFalhaComunicacao = msgModoNaoSelecionado();
-        const ProfileFile settings(m_arquivoIni);
+        const ProfileFile settings(m_acesso.arquivoConfig());
         if (settings.exists()) {
             switch (modoAcessoSalvo(settings)) {
                 case ModoAcesso::Dll:
@@ -303,13 +302,13 @@ void TFAtivacao::FormCreate() {
     } else if (!m_linha.dll.isEmpty()) {
         // A library named on the command line is loaded at once, so that the operations that
         // choose by the loaded library alone call bound functions.
-        m_dllCarregada = CarregaDLL(m_linha.dll) ? m_linha.dll : QString();
+        CarregaDLL(m_linha.dll);
     }
     if (m_linha.temArgumento) {
         // No mode can be chosen in such a start, yet the operations that go without the access check
         // still call the device: a busy device is explained for the way they go, the library named on
         // the command line or else the Integrador.
-        m_msgFalhaComunicacao = m_dllCarregada.isEmpty() ? msgFalhaIntegrador() : msgFalhaDll(pastasDaDll());
+        m_acesso.semEscolha();
     }
 
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);

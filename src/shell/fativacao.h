@@ -12,15 +12,14 @@
 #include "core/program_folders.h"
 #include "core/resposta.h"
 #include "core/start_options.h"
+#include "operations/acesso.h"
 #include "shell/call_window.h"
-#include "shell/device_choice.h"
 #include "shell/page_host.h"
 #include "shell/page_row.h"
 #include "shell/paginas.h"
 #include "shell/situacao_acesso.h"
 
 class DeviceAccess;
-class DriverLibrary;
 class OperationPage;
 class PageStack;
 class QLabel;
@@ -42,15 +41,15 @@ struct StartOptions {
     std::function<std::optional<TEXEVersionData>(const QString&)> versionReader = GetEXEVersionData;
     std::shared_ptr<DeviceAccess> device;
     QList<PageRow> paginas;  // the pages the window builds
-    DeviceChoice devices;    // the driver library and the Integrador exchange
+    DeviceChoice devices;    // the driver library and the Integrador exchange (empty: the standard ones)
     // Where the room the pages need is kept between starts. With it, a start builds the page it
     // shows and each other page when it is first opened; without it, every page is built at start.
     QString pageRoomPath;
 };
 
-// The main window: the left column of buttons, the eleven pages and the status bar, together with
-// the access mode and the driver library. Pages come from the page table and see the window only as
-// a PageHost.
+// The main window: the left column of buttons, the eleven pages and the status bar; it shows the
+// access (operations/acesso.h) and drives it from its radio group. Pages come from the page table and
+// see the window only as a PageHost.
 class TFAtivacao : public QMainWindow, public PageHost, private CallWindow {
     Q_OBJECT
 public:
@@ -71,14 +70,11 @@ public:
     const LinhaDeComando& linhaDeComando() const override { return m_linha; }
     QPushButton* leftButton(const QString& objectName) const override;
     const SituacaoAcesso& situacaoAcesso() const override { return m_situacao; }
-    QString msgFalhaComunicacao() const override { return m_msgFalhaComunicacao; }
+    QString msgFalhaComunicacao() const override { return m_acesso.msgFalhaComunicacao(); }
+    const Acesso& acesso() const override { return m_acesso; }
     QByteArray LeArquivo(const QString& path) override;
     void OpenURL(const QString& target) override;
     std::optional<QString> pedeCodigoAtivacao() override;
-
-    // The driver library calls go to; empty while they go to the Integrador.
-    QString dllCarregada() const override { return m_dllCarregada; }
-    QString pastaIntegrador() const override;
 
     // Whether a device call may go now; when not, says why.
     bool CheckAcesso();
@@ -103,7 +99,7 @@ private slots:
 private:
     // CallWindow
     bool checkAccess() override { return CheckAcesso(); }
-    // The driver library while one is loaded, the Integrador exchange otherwise.
+    // The access's device: the driver library while one is loaded, the Integrador exchange otherwise.
     std::shared_ptr<DeviceAccess> currentDevice() override;
     // The wait cursor; the left column and the pages are disabled.
     void setWaiting(bool waiting) override;
@@ -127,7 +123,6 @@ private:
     QString pageRoomKey() const;
     void FormCreate();
     void mostraAcesso();
-    QStringList pastasDaDll() const;
 
     // Left column; tests and pages reach these by object name.
     QWidget* Panel1;
@@ -158,14 +153,11 @@ private:
     ProgramFolders m_pastas;  // where the files live and where the driver library is looked up
     LinhaDeComando m_linha;
     Resposta m_ultimaResposta;
-    QString m_msgFalhaComunicacao;  // why the device cannot be reached in the current mode
-    QString m_dllCarregada;         // the driver library in use; empty: the Integrador exchange
-    QString m_arquivoIni;           // the settings file
-    QString m_tituloJanela;         // the caption without the access-mode suffix
+    Acesso m_acesso;            // the mode, the library, the settings file, the failure text
+    QString m_tituloJanela;     // the caption without the access-mode suffix
     ParametrosDataset m_cds;
     HostEvents m_events;
     SituacaoAcesso m_situacao;
-    std::shared_ptr<DriverLibrary> m_driver;  // loaded again in place; a running call holds it
     std::unique_ptr<CallSequence> m_calls;
     QList<OperationPage*> m_paginas;
     QHash<QString, QPushButton*> m_leftButtons;

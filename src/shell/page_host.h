@@ -8,6 +8,7 @@
 #include "core/start_options.h"
 #include "shell/paginas.h"
 
+class Acesso;
 class CallSequence;
 class ParametrosDataset;
 class Prompter;
@@ -53,10 +54,8 @@ public:
     virtual QString numSessao() const = 0;
     // Why the device cannot be reached in the current access mode (shown for a busy device).
     virtual QString msgFalhaComunicacao() const = 0;
-    // The driver library in use; empty when calls go through the Integrador.
-    virtual QString dllCarregada() const = 0;
-    // The Integrador's root folder as the settings file names it now.
-    virtual QString pastaIntegrador() const = 0;
+    // The access the calls go by (mode, library, Integrador folder), as it is now.
+    virtual const Acesso& acesso() const = 0;
 
     // A text file's bytes without line breaks; a missing or unreadable file is reported and reads empty.
     virtual QByteArray LeArquivo(const QString& path) = 0;

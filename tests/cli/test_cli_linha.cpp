@@ -413,6 +413,25 @@ private slots:
         QVERIFY(QString::fromUtf8(html).contains(QStringLiteral("10098")));
     }
 
+    // The Integrador folder named for the run is the one the report names, not the settings' one.
+    void relatorioNaPastaDada() {
+        CliFixture fx;
+        fx.comDispositivo = false;
+        fx.terminal = kCodigo;
+        writeAll(fx.pasta.filePath(QStringLiteral("mfe-kodra.ini")),
+                 "[DEFAULT]\r\nACESSO=DLL\r\n[INTEGRADOR]\r\nDIRETORIO=/nas/integrador\r\n");
+        // Under a regular file: no request can be written there, so each call fails at once.
+        writeAll(fx.pasta.filePath(QStringLiteral("arquivo")), "x");
+        const QString raiz = fx.pasta.filePath(QStringLiteral("arquivo/Integrador"));
+        const QString arquivo = fx.pasta.filePath(QStringLiteral("relatorio.html"));
+        QCOMPARE(fx.run({"relatorio", QStringLiteral("--integrador=") + raiz, "-o", arquivo}), 0);
+        const QString html = QString::fromUtf8(readAll(arquivo));
+        QVERIFY2(html.contains(QStringLiteral("<td class=\"r\">Modo de acesso</td><td>INTEGRADOR</td>")),
+                 qPrintable(html));
+        QVERIFY2(html.contains(raiz.toHtmlEscaped()), qPrintable(html));
+        QVERIFY(!html.contains(QStringLiteral("/nas/integrador")));
+    }
+
     // A device that echoes the activation code and sends passwords: no command prints them, as text
     // or as JSON, and the journal keeps none.
     void segredosNuncaImpressos_data() {

@@ -10,7 +10,7 @@
 #include "core/status_listing.h"
 #include "operations/consulta_mfe.h"
 #include "operations/consulta_status.h"
-#include "operations/direct_call.h"
+#include "operations/chamada.h"
 #include "operations/extracao_log.h"
 #include "support/recording_device.h"
 
@@ -130,7 +130,7 @@ private slots:
     void chamadaDireta() {
         RecordingDevice device;
         device.answerWithSession("08000|MFE em operação||");
-        const Resposta r = callDirect(device, consulta_mfe::pedido());
+        const Resposta r = chama(device, consulta_mfe::pedido());
         QCOMPARE(device.calls().size(), 1);
         QCOMPARE(r.numSessao().size(), 6);
         QCOMPARE(r.inteiro(0), r.numSessao().toInt());

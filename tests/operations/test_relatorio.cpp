@@ -10,7 +10,7 @@
 #include "device/call_journal.h"
 #include "device/driver_library.h"
 #include "device/integrador_exchange.h"
-#include "operations/direct_call.h"
+#include "operations/chamada.h"
 #include "operations/relatorio.h"
 #include "support/integrador_emulado.h"
 #include "support/special_files.h"
@@ -91,20 +91,20 @@ private slots:
         // The device is activated with the planted code, and the planted network settings go to the
         // device as well, so that its status answer carries them.
         const Resposta ativacao =
-            callDirect(*device, mfe::ativarSAT(1, kCodigo, QStringLiteral("11222333000181"), 35));
+            chama(*device, mfe::ativarSAT(1, kCodigo, QStringLiteral("11222333000181"), 35));
         QVERIFY2(ativacao.codigoIgual("04000"), qPrintable(ativacao.retorno()));
         grava(pasta.filePath(QStringLiteral("ConfRede.xml")), confRede());
         grava(pasta.filePath(QStringLiteral("ConfRedeMFE1.xml")), confRede());
         grava(pasta.filePath(QStringLiteral("ConfRedeMFE2.xml")),
               "<config><senha>" + kSenhaQuebrada.toUtf8());
-        callDirect(*device, mfe::configurarInterfaceDeRede(kCodigo, confRede()));
+        chama(*device, mfe::configurarInterfaceDeRede(kCodigo, confRede()));
 
         // The MFE layout's call fails inside the report; the rest answer.
         QStringList passos;
-        const relatorio::Chamada chamada = [&](const DeviceRequest& pedido) -> std::optional<Resposta> {
+        const Chamada chamada = [&](const DeviceRequest& pedido) -> std::optional<Resposta> {
             if (pedido.function == MfeFunction::ConsultarStatusOperacionalMFE)
                 return Resposta(QStringLiteral("Falha simulada: o MFE não respondeu"));
-            return callDirect(*device, pedido);
+            return chama(*device, pedido);
         };
         const relatorio::Relatorio r =
             relatorio::gera(a, kCodigo, chamada, [&](int passo, int total, const QString& d) {

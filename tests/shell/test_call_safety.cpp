@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagKodra));
         QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), 0);
         QVERIFY(control<RadioGroup>(w, "RadioAcesso")->item(0)->isChecked());
-        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
+        QCOMPARE(w.acesso().dllCarregada(), QStringLiteral("libmfe.so"));
         QVERIFY(control<QWidget>(w, "Panel1")->isEnabled() &&
                 control<QStackedWidget>(w, "PageControl")->isEnabled());
         // The library still answers.

@@ -135,6 +135,39 @@ private slots:
         QCOMPARE(device->count(), 0);
     }
 
+    // The call an operation that reads its own answers takes: the same road, no reading; the answer
+    // comes back with its session number.
+    void callForAnOperation() {
+        auto device = std::make_shared<RecordingDevice>();
+        device->answer(kSemSefaz);
+        FakeWindow window(device);
+        CallSequence calls(window);
+        CallOptions options;
+        options.sefaz = false;
+        const Chamada chamada = calls.chamada(options);
+        const auto r = chamada(mfe::consultarSAT());
+        QVERIFY(r);
+        const QString sem = QString::fromUtf8(kSemSefaz);
+        QCOMPARE(window.log, (QStringList{"checkAccess", "waiting 1", "currentDevice", "waiting 0",
+                                          "answered " + sem, "status " + sem}));
+        QCOMPARE(r->numSessao(), window.session);
+        QCOMPARE(r->numSessao().toInt(), device->last().numeroSessao);
+    }
+
+    // Once the access check has refused (and said why), the call asks nothing again.
+    void callForAnOperationStopsAfterARefusal() {
+        auto device = std::make_shared<RecordingDevice>();
+        FakeWindow window(device);
+        window.access = false;
+        CallSequence calls(window);
+        const Chamada chamada = calls.chamada({});
+        QCOMPARE(chamada(mfe::consultarSAT()), std::nullopt);
+        window.access = true;
+        QCOMPARE(chamada(mfe::consultarSAT()), std::nullopt);
+        QCOMPARE(window.log, QStringList{"checkAccess"});
+        QCOMPARE(device->count(), 0);
+    }
+
     // The user asked to close during the call: the answer is kept and shown, the window closes, and
     // nothing of the reading runs. No call starts after that.
     void closeRequestedDuringTheCall() {

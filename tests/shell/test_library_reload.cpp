@@ -92,7 +92,7 @@ private slots:
         WindowFixture fx;
         fx.installTestDriver();
         TFAtivacao& w = fx.start({QStringLiteral("/DLL=libmfe.so")});
-        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
+        QCOMPARE(w.acesso().dllCarregada(), QStringLiteral("libmfe.so"));
         TestDriverControl driver(fx.path(QStringLiteral("libmfe.so")));
         driver.respond("1|10000|Resposta com Sucesso|||900004019");
         for (int i = 1; i <= 2; ++i) {

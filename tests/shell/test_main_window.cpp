@@ -98,7 +98,7 @@ private slots:
         TFAtivacao& w = fx.start(arguments);
         QCOMPARE(control<QPushButton>(w, "Button1")->isVisibleTo(control<QWidget>(w, "TabTeste")), admin);
         QCOMPARE(control<QPlainTextEdit>(w, "MemoCFe")->height(), admin ? 220 : 305);
-        QCOMPARE(w.dllCarregada(), dllCarregada);
+        QCOMPARE(w.acesso().dllCarregada(), dllCarregada);
         QVERIFY(!control<RadioGroup>(w, "RadioAcesso")->isEnabled());
         QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), -1);
         QCOMPARE(w.msgFalhaComunicacao(), failure);
@@ -137,7 +137,7 @@ private slots:
                                       : QStringLiteral("../") + QFileInfo(fx.dir.path()).fileName() +
                                             QStringLiteral("/libmfe.so");
         TFAtivacao& w = fx.start({QStringLiteral("/DLL=") + name});
-        QCOMPARE(w.dllCarregada(), QString());
+        QCOMPARE(w.acesso().dllCarregada(), QString());
         QCOMPARE(w.pagina<PaginaKodra>()->LblDllMfe->text(),
                  QStringLiteral("DLL: \"") + name + QStringLiteral("\" ........ [ Não encontrada ]"));
         QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
@@ -246,7 +246,7 @@ private slots:
         TFAtivacao& w = fx.start();
         QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), index);
         QCOMPARE(w.windowTitle(), caption);
-        QCOMPARE(w.dllCarregada(), dllCarregada);
+        QCOMPARE(w.acesso().dllCarregada(), dllCarregada);
         QVERIFY(fx.prompter.shown().isEmpty());
         if (index == 0 && !library) {
             QVERIFY(w.pagina<PaginaKodra>()->LblDllMfe->isVisibleTo(w.pagina<PaginaKodra>()));
@@ -269,7 +269,7 @@ private slots:
 
         control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
         QCOMPARE(w.windowTitle(), kCaption + kDllSuffix);
-        QCOMPARE(w.dllCarregada(), QStringLiteral("libmfe.so"));
+        QCOMPARE(w.acesso().dllCarregada(), QStringLiteral("libmfe.so"));
         QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
                  QStringLiteral(" (Acesso pela DLL: libmfe.so)"));
         QVERIFY(fx.readFile(QStringLiteral("mfe-kodra.ini")).contains("ACESSO=DLL"));
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(w.pagina<PaginaKodra>()->lblVersaoDLL->text(), QString());
         QCOMPARE(w.pagina<PaginaKodra>()->LblXmlIntegrador->text(),
                  QStringLiteral(" (Acesso pelo Integrador)"));
-        QCOMPARE(w.dllCarregada(), QString());
+        QCOMPARE(w.acesso().dllCarregada(), QString());
 
         control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
         control<RadioGroup>(w, "RadioAcesso")->item(0)->click();  // the selected item again: nothing runs
@@ -305,7 +305,7 @@ private slots:
         plain.settings("[DEFAULT]\r\nACESSO=DLL\r\n");
         TFAtivacao& w2 = plain.start();
         QCOMPARE(w2.pagina<PaginaKodra>()->lblVersaoDLL->text(), QStringLiteral("Versão da DLL (64 bits): "));
-        QCOMPARE(w2.dllCarregada(), QStringLiteral("libmfe.so"));
+        QCOMPARE(w2.acesso().dllCarregada(), QStringLiteral("libmfe.so"));
     }
 
     void unloadableLibraryIsReported() {
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(w.pagina<PaginaKodra>()->LblErroDll->text(),
                  QStringLiteral("--- Erro carga da DLL: libmfe.so ---"));
         QVERIFY(w.pagina<PaginaKodra>()->LblErroDll->isVisibleTo(w.pagina<PaginaKodra>()));
-        QCOMPARE(w.dllCarregada(), QString());
+        QCOMPARE(w.acesso().dllCarregada(), QString());
         QCOMPARE(w.msgFalhaComunicacao(), kDllFailure);
     }
 
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("mfe-kodra.ini")));
         control<RadioGroup>(w, "RadioAcesso")->item(0)->click();
         QCOMPARE(fx.prompter.texts(QStringLiteral("error")).size(), 1);
-        QCOMPARE(w.dllCarregada(), QString());
+        QCOMPARE(w.acesso().dllCarregada(), QString());
         QCOMPARE(w.msgFalhaComunicacao(),
                  QStringLiteral("Falha na comunicação. \n\rVerifique se o DriverMFE versão 01.04.xx está "
                                 "instalado e \n\rse o Integrador está em execução."));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/direct_call.h"
+#include "operations/chamada.h"
 #include "support/recording_device.h"
 
 // A request as the device receives it: sent the way a program without a window sends it, on the
@@ -8,6 +8,6 @@
 inline RecordingDevice::Call sentToDevice(const DeviceRequest& request) {
     RecordingDevice device;
     device.answerWithSession("00000|ok||");
-    callDirect(device, request);
+    chama(device, request);
     return device.last();
 }
