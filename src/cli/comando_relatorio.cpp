@@ -26,7 +26,12 @@ int executaRelatorio(Contexto& c) {
     relatorio::Ambiente a;
     a.versaoPrograma = buildVersion();
     a.modoAcesso = modo;
-    if (modo == QLatin1String("DLL")) a.biblioteca = platform::driverLibraryFileName();
+    if (modo == QLatin1String("DLL")) {
+        a.biblioteca = platform::driverLibraryFileName();
+        // The version the library's file carries, as the window's main page reads it.
+        if (const auto versao = GetEXEVersionData(findInFolders(janela.libraryFolders, a.biblioteca)))
+            a.versaoBiblioteca = versao->FileVersion;
+    }
     if (modo == QLatin1String("INTEGRADOR"))
         a.pastaIntegrador = integradorRootFolder(ProfileFile(janela.settingsFile));
     a.sistema =
@@ -68,10 +73,8 @@ int executaRelatorio(Contexto& c) {
     }
     QTextStream& out = naSaida ? *c.ambiente.erros : *c.ambiente.saida;
     if (c.json) {
-        QJsonObject o;
+        QJsonObject o = r.json;
         o.insert(QStringLiteral("arquivo"), *caminho);
-        o.insert(QStringLiteral("estado"), verificacao::nome(r.veredito.estado));
-        o.insert(QStringLiteral("numeroSerie"), r.numeroSerie);
         out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << '\n';
     } else {
         if (!naSaida) out << QStringLiteral("Relatório gravado em ") << *caminho << '\n';

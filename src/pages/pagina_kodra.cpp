@@ -150,7 +150,8 @@ void PaginaKodra::BtnRelatorioClick() {
     const QString dll = host().dllCarregada();
     a.modoAcesso = dll.isEmpty() ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL");
     a.biblioteca = dll;
-    a.versaoBiblioteca = host().situacaoAcesso().versaoDll;
+    // The number alone, without the label's caption ("Versão da DLL (64 bits): 01.05.00").
+    a.versaoBiblioteca = host().situacaoAcesso().versaoDll.section(QLatin1Char(':'), 1).trimmed();
     if (dll.isEmpty()) a.pastaIntegrador = host().pastaIntegrador();
     a.sistema = sistemaOperacional();
     a.pastaArquivos = host().programFolder();
