@@ -11,6 +11,7 @@
 #include "operations/consulta_mfe.h"
 #include "operations/consulta_status.h"
 #include "operations/extracao_log.h"
+#include "operations/relatorio_textos.h"
 
 namespace relatorio {
 
@@ -112,11 +113,12 @@ Fatos fatos(const Ambiente& a, const QString& codigo, QList<Passo> passos,
 Relatorio gera(const Ambiente& a, const QString& codigo, const Chamada& chamada, const Progresso& progresso,
                const Parar& parar) {
     using consulta_status::Leiaute;
+    const QStringList& titulos = titulosDosPassos();
     const QList<std::pair<QString, DeviceRequest>> pedidos = {
-        {QStringLiteral("Consulta do MFE"), consulta_mfe::pedido()},
-        {QStringLiteral("Status operacional (leiaute SAT)"), consulta_status::pedido(Leiaute::SAT, codigo)},
-        {QStringLiteral("Status operacional (leiaute MFE)"), consulta_status::pedido(Leiaute::MFE, codigo)},
-        {QStringLiteral("Log do MFE"), extracao_log::pedido(codigo)},
+        {titulos[0], consulta_mfe::pedido()},
+        {titulos[1], consulta_status::pedido(Leiaute::SAT, codigo)},
+        {titulos[2], consulta_status::pedido(Leiaute::MFE, codigo)},
+        {titulos[3], extracao_log::pedido(codigo)},
     };
     const auto interrompido = [] {
         Relatorio r;

@@ -311,7 +311,10 @@ void secaoLog(Escritor& w, const Passo& p, extracao_log::Modo modo, const QStrin
 QString html(const Fatos& f, const QString& codigo) {
     using consulta_status::Leiaute;
     const Ambiente& a = f.ambiente;
-    const auto passo = [&f](int i) { return f.passos.value(i); };
+    // A call the facts do not hold (facts gathered without calls) keeps its heading.
+    const auto passo = [&f](int i) {
+        return f.passos.value(i, Passo{titulosDosPassos().value(i), {}, {}, {}});
+    };
     Escritor w(codigo);
     w.linha(QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">"));
     w.linha(QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));

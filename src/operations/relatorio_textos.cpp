@@ -2,6 +2,13 @@
 
 namespace relatorio {
 
+const QStringList& titulosDosPassos() {
+    static const QStringList k{
+        QStringLiteral("Consulta do MFE"), QStringLiteral("Status operacional (leiaute SAT)"),
+        QStringLiteral("Status operacional (leiaute MFE)"), QStringLiteral("Log do MFE")};
+    return k;
+}
+
 QString nomeDaFalha(const QString& falha, const QString& modo) {
     if (falha == QLatin1String(kOcupado)) return QStringLiteral("MFE ocupado");
     if (falha == QLatin1String(kSemResposta)) return QStringLiteral("sem resposta");

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,9 @@
 // The report's words for what it found: the failure kinds and the summary's lines, shared by its page
 // and its JSON.
 namespace relatorio {
+
+// The report's calls, in their order: the query, the status in both layouts, the log.
+const QStringList& titulosDosPassos();
 
 // The kind in a few words, as a table cell shows it: "MFE ocupado", "sem resposta", ...; the access
 // mode ("DLL", "INTEGRADOR") names what is missing.
