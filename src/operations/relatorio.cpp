@@ -50,7 +50,7 @@ const JournalEntry* entradaDoPasso(const Passo& p, const QList<JournalEntry>& di
 
 QString falhaDaEntrada(const JournalEntry& e) {
     if (!e.falha.isEmpty()) return e.falha;
-    if (e.codigo.isEmpty()) return QLatin1String(kIlegivel);
+    if (e.codigo.isEmpty()) return QLatin1String(e.mensagem.isEmpty() ? kSemResposta : kIlegivel);
     if (isCodigoOcupado(e.codigo)) return QLatin1String(kOcupado);
     return {};
 }
@@ -58,19 +58,33 @@ QString falhaDaEntrada(const JournalEntry& e) {
 QString falhaDaResposta(const std::optional<Resposta>& r) {
     if (!r) return QLatin1String(kSemBiblioteca);
     const auto codigo = r->codigo();
-    if (!codigo) return QLatin1String(kIlegivel);
+    if (!codigo) return QLatin1String(r->retorno().isEmpty() ? kSemResposta : kIlegivel);
     if (isCodigoOcupado(*codigo)) return QLatin1String(kOcupado);
     return {};
 }
 
-QString horario(const QDateTime& quando) {
-    const QDateTime local = quando.toLocalTime();
+namespace {
+
+// "-03:00", "+00:00": the offset of the time in this machine's zone.
+QString deslocamento(const QDateTime& local) {
     const int offset = local.offsetFromUtc();
     const int minutos = qAbs(offset) / 60;
-    return local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss ")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutos / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutos % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2:%3")
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutos / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutos % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString horario(const QDateTime& quando) {
+    const QDateTime local = quando.toLocalTime();
+    return local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss ")) + deslocamento(local);
+}
+
+QString horarioIso(const QDateTime& quando) {
+    const QDateTime local = quando.toLocalTime();
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + deslocamento(local);
 }
 
 Fatos fatos(const Ambiente& a, const QString& codigo, QList<Passo> passos,

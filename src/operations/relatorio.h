@@ -98,15 +98,19 @@ QString html(const Fatos& fatos, const QString& codigo);
 QJsonObject json(const Fatos& fatos, const QString& codigo);
 
 // The failure kind of a call of the journal: its own, or for an entry that has none, what its answer
-// shows (a busy code: "ocupado"; no result code: "ilegivel"); empty for an answer.
+// shows (a busy code: "ocupado"; nothing at all: "sem_resposta"; a text without a result code:
+// "ilegivel"); empty for an answer.
 QString falhaDaEntrada(const JournalEntry& entrada);
 // The failure kind of an answer taken alone: no call made ("sem_biblioteca"), a busy code
-// ("ocupado"), no result code ("ilegivel"); empty for an answer. A busy code and silence read alike
+// ("ocupado"), an empty answer ("sem_resposta"), a text without a result code ("ilegivel"); empty
+// for an answer. A busy code and silence read alike
 // in the answer: the journal's entry of the call tells them apart.
 QString falhaDaResposta(const std::optional<Resposta>& resposta);
 
 // "dd/MM/yyyy HH:mm:ss -03:00": the time in this machine's zone, with the zone's offset.
 QString horario(const QDateTime& quando);
+// The same in ISO 8601: "2026-12-13T10:45:18-03:00" ("+00:00" in UTC, never "Z").
+QString horarioIso(const QDateTime& quando);
 
 // "Relatorio_MFE_<serial>_<yyyyMMdd_HHmmss>.html"; the serial reduced to letters, digits and
 // hyphens, "sem_serie" when there is none. From the second report of the same second on, the

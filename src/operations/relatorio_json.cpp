@@ -13,10 +13,10 @@ QJsonValue textoOuNulo(const QString& s) {
     return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
 }
 
-// ISO 8601 with the offset of this machine's zone ("2026-12-13T10:45:18-03:00"); null when absent.
+// ISO 8601 with the offset of this machine's zone; null when absent.
 QJsonValue isoOuNulo(const std::optional<QDateTime>& quando) {
     if (!quando || !quando->isValid()) return QJsonValue::Null;
-    return quando->toLocalTime().toOffsetFromUtc(quando->toLocalTime().offsetFromUtc()).toString(Qt::ISODate);
+    return horarioIso(*quando);
 }
 
 template <typename T>

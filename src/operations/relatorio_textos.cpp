@@ -34,7 +34,7 @@ QString textoDaFalha(const QString& falha, const Ambiente& a, const std::optiona
                          "Nada respondeu a tempo: o Integrador não devolveu resposta. Verifique se o "
                          "Integrador está em execução.")
                    : QStringLiteral(
-                         "Nada respondeu a tempo: a biblioteca do MFE não devolveu resposta. Verifique se o "
+                         "Nada respondeu: a chamada à biblioteca do MFE voltou sem resposta. Verifique se o "
                          "MFE está ligado e conectado.");
     if (falha == QLatin1String(kIlegivel))
         return QStringLiteral("A resposta não pôde ser lida: não traz código de retorno.");

@@ -479,7 +479,7 @@ private slots:
             << "111111|08098|SAT em processamento. Tente novamente.||"
             << "sem_resposta"
             << "sem_resposta"
-            << "Nada respondeu a tempo: a biblioteca do MFE não devolveu resposta.";
+            << "Nada respondeu: a chamada à biblioteca do MFE voltou sem resposta.";
         QTest::newRow("sem biblioteca")
             << "DLL"
             << "-"
@@ -492,6 +492,12 @@ private slots:
             << "sem_biblioteca"
             << "sem_biblioteca"
             << "as pastas do Integrador não estão presentes em &quot;/srv/Integrador&quot;";
+        QTest::newRow("resposta vazia")
+            << "DLL"
+            << ""
+            << ""
+            << "sem_resposta"
+            << "Nada respondeu: a chamada à biblioteca do MFE voltou sem resposta.";
         QTest::newRow("ilegível") << "DLL"
                                   << "a - b"
                                   << ""
