@@ -33,7 +33,8 @@ const char* const kEstilo =
     "td.q{white-space:nowrap}.largo{overflow-x:auto}"
     "pre{background:#f6f6f6;border:1px solid #ddd;padding:6px;white-space:pre-wrap;word-break:break-all;"
     "font-size:9pt}"
-    ".ok{color:#1a6b1a}.atencao{color:#9a5b00}.falha{color:#b00000}tr.falha td{background:#fdf0f0}"
+    ".ok{color:#1a6b1a}.atencao{color:#9a5b00}.falha{color:#b00000}tr.falha{color:inherit}"
+    "tr.falha td{background:#fdf0f0}"
     ".resumo{border:2px solid #888;padding:.5em 1em}.resumo h2{margin-top:.3em}"
     "dl.fatos{display:grid;grid-template-columns:max-content 1fr;gap:.25em 1.5em;margin:.5em 0}"
     "dl.fatos dt{color:#333}dl.fatos dd{margin:0;font-weight:bold}.nota{color:#555}"
@@ -106,6 +107,12 @@ void resposta(Escritor& w, const Passo& p, const Ambiente& a) {
         pares << std::pair{QStringLiteral("Código SEFAZ"), r.texto(3)}
               << std::pair{QStringLiteral("Mensagem SEFAZ"), r.texto(4)};
     w.tabela(pares);
+}
+
+// The device's times carry no zone: they are read as this machine's, and said so.
+void notaDoFuso(Escritor& w, const Ambiente& a) {
+    w.nota(QStringLiteral("Horários do MFE segundo o relógio do MFE, no fuso desta máquina (%1).")
+               .arg(horario(a.agora).section(u' ', 2)));
 }
 
 void bruto(Escritor& w, const QString& texto) {
@@ -212,6 +219,7 @@ void secaoStatus(Escritor& w, const Passo& p, consulta_status::Leiaute leiaute, 
     if (p.resposta->codigoIgual("10000")) {
         w.tabelaStatus(leiaute == consulta_status::Leiaute::SAT ? itensStatusSAT(p.resposta->retorno())
                                                                 : itensStatusMFE(p.resposta->retorno()));
+        notaDoFuso(w, a);
     } else if (p.falha.isEmpty()) {
         const Desfecho d = consulta_status::le(leiaute, *p.resposta, a.msgFalhaComunicacao);
         for (const QString& m : d.mensagens) w.nota(m);
@@ -300,9 +308,10 @@ void secaoLog(Escritor& w, const Passo& p, extracao_log::Modo modo, const QStrin
     const Desfecho d = extracao_log::le(modo, *p.resposta, a.msgFalhaComunicacao);
     if (p.falha.isEmpty())
         for (const QString& m : d.mensagens) w.nota(m);
-    if (d.linhas)
+    if (d.linhas) {
+        notaDoFuso(w, a);
         w.pre(d.linhas->join(u'\n'));
-    else if (superLog)
+    } else if (superLog)
         bruto(w, p.resposta->retorno());
 }
 

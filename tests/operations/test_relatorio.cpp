@@ -173,7 +173,7 @@ private slots:
             device = std::move(lib);
             a.modoAcesso = QStringLiteral("DLL");
             a.biblioteca = QStringLiteral(EMULATOR_LIBRARY);
-            a.versaoBiblioteca = QStringLiteral("Versão da DLL: 01.05.00");
+            a.versaoBiblioteca = QStringLiteral("01.05.00");
         }
         setJournalPath(a.diario);
 
