@@ -102,7 +102,7 @@ Fatos fatos(const Ambiente& a, const QString& codigo, QList<Passo> passos,
     const Passo& consulta = passos.value(0);
     f.emOperacao = consulta.resposta && consulta_mfe::le(*consulta.resposta, {}).emOperacao;
     const Resposta statusMfe = passos.value(2).resposta.value_or(Resposta());
-    f.leitura = verificacao::le(statusMfe);
+    f.leitura = verificacao::leituraDoStatus(statusMfe);
     // The same rules as the command line's health check, over the MFE layout's answer; a device that
     // does not even answer the query is said so first.
     f.veredito = verificacao::avalia(statusMfe, a.limites, a.agora);

@@ -154,7 +154,7 @@ QString resumo(const Resultado& resultado) {
     return QStringLiteral("MFE ") + nome(resultado.estado) + QStringLiteral(" - ") + motivos;
 }
 
-Leitura le(const Resposta& status) {
+Leitura leituraDoStatus(const Resposta& status) {
     Leitura l;
     if (!status.codigoIgual("10000")) return l;
     l.estadoOperacao = status.inteiro(kEstadoOperacao);

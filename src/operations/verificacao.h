@@ -50,7 +50,7 @@ struct Leitura {
     std::optional<QDateTime> ultimaTransmissao;
     std::optional<QDate> vencimentoCertificado;
 };
-Leitura le(const Resposta& status);
+Leitura leituraDoStatus(const Resposta& status);
 // The operation state in words: "desbloqueado", "BLOQUEIO SEFAZ", "violado", "estado N".
 QString nomeDoEstadoOperacao(int estado);
 
