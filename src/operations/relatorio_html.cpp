@@ -91,7 +91,8 @@ void resposta(Escritor& w, const Passo& p, const Ambiente& a) {
     if (!p.falha.isEmpty()) {
         w.linha(
             QStringLiteral("<p class=\"falha\">%1</p>").arg(w.seguro(textoDaFalha(p.falha, a, p.resposta))));
-        if (!p.resposta) return;
+    } else if (!p.resposta) {
+        w.nota(QStringLiteral("Chamada não realizada."));
     }
     if (!p.resposta) return;
     const Resposta& r = *p.resposta;
