@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     a.versaoPrograma = buildVersion();
     a.modoAcesso = QStringLiteral("DLL");
     a.biblioteca = QStringLiteral("libmfe.so");
-    a.versaoBiblioteca = QStringLiteral("Versão da DLL: 01.05.00");
+    a.versaoBiblioteca = QStringLiteral("01.05.00");
     a.sistema =
         QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture());
     a.pastaArquivos = dir.path();

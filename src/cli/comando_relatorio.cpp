@@ -49,10 +49,8 @@ int executaRelatorio(Contexto& c) {
     }
     QTextStream& out = naSaida ? *c.ambiente.erros : *c.ambiente.saida;
     if (c.json) {
-        QJsonObject o;
+        QJsonObject o = r.json;
         o.insert(QStringLiteral("arquivo"), *caminho);
-        o.insert(QStringLiteral("estado"), verificacao::nome(r.veredito.estado));
-        o.insert(QStringLiteral("numeroSerie"), r.numeroSerie);
         out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << '\n';
     } else {
         if (!naSaida) out << QStringLiteral("Relatório gravado em ") << *caminho << '\n';

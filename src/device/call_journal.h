@@ -22,9 +22,10 @@ struct JournalEntry {
     QString mensagem;  // the answer's message (item 2), or the whole text of an answer without a code;
                        // its first line, masked (mascara::texto)
     qint64 duracaoMs = 0;
-    // Why the call got no useful answer: "ocupado", "sem_resposta", "sem_biblioteca", "ilegivel";
-    // empty for an answer.
-    QString falha;
+    QString falha;     // the failure kind ("ocupado", "sem_resposta", "sem_biblioteca", "ilegivel"); empty
+                       // for an answer
+    QString programa;  // the program that made the call
+    QString comando;   // and its command
 };
 
 // One journal file. Every append opens its own connection, so any thread and any number of programs

@@ -17,7 +17,7 @@ Ambiente ambiente(const Acesso& acesso, const QString& pastaArquivos, const QDat
         a.biblioteca =
             acesso.dllCarregada().isEmpty() ? platform::driverLibraryFileName() : acesso.dllCarregada();
         // As the main page shows it.
-        if (const auto versao = acesso.versaoDll()) a.versaoBiblioteca = textoVersaoDll(*versao);
+        if (const auto versao = acesso.versaoDll()) a.versaoBiblioteca = *versao;  // the number alone, without the label's caption
     }
     if (a.modoAcesso == QLatin1String("INTEGRADOR")) a.pastaIntegrador = acesso.pastaIntegrador();
     a.sistema =

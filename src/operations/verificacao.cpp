@@ -155,4 +155,30 @@ QString resumo(const Veredito& resultado) {
     return QStringLiteral("MFE ") + nome(resultado.estado) + QStringLiteral(" - ") + motivos;
 }
 
+Leitura leituraDoStatus(const Resposta& status) {
+    Leitura l;
+    if (!status.codigoIgual("10000")) return l;
+    l.estadoOperacao = status.inteiro(kEstadoOperacao);
+    l.pendentes = status.inteiro(kPendentes);
+    const QString transmissao = status.campo(kUltimaTransmissao).value_or(QString()).trimmed();
+    if (!transmissao.isEmpty() && transmissao.count(QLatin1Char('0')) == transmissao.size()) {
+        l.ultimaTransmissao = QDateTime();
+    } else if (const QDateTime quando = QDateTime::fromString(transmissao, QStringLiteral("yyyyMMddHHmmss"));
+               quando.isValid()) {
+        l.ultimaTransmissao = quando;
+    }
+    const QDate vencimento = QDate::fromString(
+        status.campo(kVencimentoCertificado).value_or(QString()).trimmed(), QStringLiteral("yyyyMMdd"));
+    if (vencimento.isValid()) l.vencimentoCertificado = vencimento;
+    return l;
+}
+
+QString nomeDoEstadoOperacao(int estado) {
+    if (estado == 0) return QStringLiteral("desbloqueado");
+    if (estado == 10) return QStringLiteral("violado");
+    if (estado > 0 && estado < int(EstadosBloqueio.size()))
+        return QString::fromLatin1(EstadosBloqueio[estado]);
+    return QStringLiteral("estado %1").arg(estado);
+}
+
 }  // namespace verificacao

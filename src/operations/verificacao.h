@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/resposta.h"
 #include "device/device_request.h"
@@ -40,5 +41,18 @@ QString msgSemComunicacao();
 QString nome(Estado estado);
 // The one-line summary monitoring systems show: "MFE OK - em operação", "MFE WARNING - ...".
 QString resumo(const Veredito& resultado);
+
+// What the check reads in a status answer (10000, MFE layout), for those who show it (the report):
+// each value absent where the answer has none or it cannot be read.
+struct Leitura {
+    std::optional<int> estadoOperacao;  // 0 unblocked, 1 to 4 blocked, 10 violated
+    std::optional<int> pendentes;       // CF-e waiting to be sent
+    // The device's local time taken as this machine's zone; a null date-time: nothing sent yet.
+    std::optional<QDateTime> ultimaTransmissao;
+    std::optional<QDate> vencimentoCertificado;
+};
+Leitura leituraDoStatus(const Resposta& status);
+// The operation state in words: "desbloqueado", "BLOQUEIO SEFAZ", "violado", "estado N".
+QString nomeDoEstadoOperacao(int estado);
 
 }  // namespace verificacao

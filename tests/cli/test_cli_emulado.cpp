@@ -1,5 +1,6 @@
 // mfe-kodra-cli as a process against the emulated device, through its driver library and through
 // the Integrador service: exit statuses, text and JSON.
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,6 +171,51 @@ private slots:
         QCOMPARE(naSaida.saida, 0);
         QCOMPARE(naSaida.bytes, bytes);
         QVERIFY(naSaida.erros.contains(QStringLiteral("Resposta do MFE: 15000")));
+    }
+
+    // The report from the command line: the library's version as the window's main page shows it,
+    // and a busy device described as busy, never as a missing library.
+    void relatorio_data() {
+        QTest::addColumn<QString>("acesso");
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QString>("contem");
+        QTest::newRow("dll") << "dll" << QString()
+                             << "<td class=\"r\">Versão da biblioteca</td><td>01.05.00</td>";
+        QTest::newRow("dll ocupado") << "dll"
+                                     << "ocupado"
+                                     << "O MFE respondeu que está ocupado (código 08098)";
+        QTest::newRow("integrador ocupado") << "integrador"
+                                            << "ocupado"
+                                            << "O MFE respondeu que está ocupado (código 08098)";
+    }
+    void relatorio() {
+        QFETCH(QString, acesso);
+        QFETCH(QString, falha);
+        QFETCH(QString, contem);
+        const QStringList m = modo(acesso, falha);
+        QVERIFY(!m.isEmpty());
+        const QString arquivo = m_dir.filePath(QStringLiteral("relatorio-%1-%2.html").arg(acesso, falha));
+        const Execucao e = executa(QStringList{"relatorio", "--json", "-o", arquivo} + m,
+                                   acesso == QLatin1String("dll") ? falha : QString());
+        QVERIFY2(e.saida == 0, qPrintable(QStringLiteral("%1\n%2%3").arg(e.saida).arg(e.texto, e.erros)));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QVERIFY2(html.contains(contem), qPrintable(html));
+        QVERIFY(!html.contains(QStringLiteral("está presente")));
+        const QJsonObject programa = e.json().value(QStringLiteral("programa")).toObject();
+        if (acesso == QLatin1String("dll"))
+            QCOMPARE(programa.value(QStringLiteral("versao_biblioteca")).toString(),
+                     QStringLiteral("01.05.00"));
+        if (!falha.isEmpty())
+            QCOMPARE(e.json()
+                         .value(QStringLiteral("chamadas"))
+                         .toArray()
+                         .at(0)
+                         .toObject()
+                         .value(QStringLiteral("falha"))
+                         .toString(),
+                     QStringLiteral("ocupado"));
     }
 };
 

@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(fx.device->calls().size(), 4);
         const QJsonObject o = fx.json();
         QCOMPARE(o.value(QStringLiteral("arquivo")).toString(), QFileInfo(arquivo).absoluteFilePath());
-        QCOMPARE(o.value(QStringLiteral("numeroSerie")).toString(), QStringLiteral("900004019"));
+        QCOMPARE(o.value(QStringLiteral("numero_serie")).toString(), QStringLiteral("900004019"));
         const QByteArray html = readAll(arquivo);
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
         QVERIFY(!html.contains(kCodigo.toUtf8()));
@@ -487,11 +487,11 @@ private slots:
         fx.device->answerWithSession("15001|" + kEco.toUtf8() + "|||");
         const QString arquivo = fx.pasta.filePath(QStringLiteral("relatorio.html"));
         QCOMPARE(fx.run({"relatorio", "-o", arquivo, "--json"}), 0);
-        QCOMPARE(fx.json().value(QStringLiteral("numeroSerie")).toString(), mascara::kMascara);
+        QCOMPARE(fx.json().value(QStringLiteral("numero_serie")).toString(), mascara::kMascara);
         QVERIFY(!fx.saida.contains(kCodigo));
         const QByteArray html = readAll(arquivo);
         QVERIFY(!html.contains(kCodigo.toUtf8()) && !html.contains(kSenha));
-        QVERIFY(!relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numeroSerie")).toString(), fx.agora)
+        QVERIFY(!relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numero_serie")).toString(), fx.agora)
                      .contains(kCodigo));
     }
 

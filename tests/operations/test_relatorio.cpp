@@ -1,7 +1,11 @@
 // The diagnostic report against the emulated device, through the library and through the
 // Integrador service: its sections, a call that fails inside it, and no secret anywhere in the file.
+#include <time.h>
+
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,11 +50,96 @@ QString le(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// What the HTML validator says of a page: empty when it finds neither error nor warning.
+QString validador(const QString& html) {
+    QProcess tidy;
+    tidy.start(QStringLiteral(TIDY_PROGRAM),
+               {QStringLiteral("-errors"), QStringLiteral("-quiet"), QStringLiteral("-utf8")});
+    if (!tidy.waitForStarted()) return QStringLiteral("tidy não executou");
+    tidy.write(html.toUtf8());
+    tidy.closeWriteChannel();
+    if (!tidy.waitForFinished(60000)) return QStringLiteral("tidy não terminou");
+    const QString saida = QString::fromUtf8(tidy.readAllStandardError() + tidy.readAllStandardOutput());
+    return tidy.exitCode() == 0 && saida.trimmed().isEmpty()
+               ? QString()
+               : QStringLiteral("%1: %2").arg(tidy.exitCode()).arg(saida);
+}
+
+// An MFE-layout status answer with the fields the summary reads set; the others hold plain values.
+QString statusMfe(const QString& ultimaTransmissao, const QString& vencimento, const QString& estado,
+                  const QString& pendentes) {
+    QStringList f(58, QStringLiteral("0"));
+    f[0] = QStringLiteral("123456");
+    f[1] = QStringLiteral("10000");
+    f[2] = QStringLiteral("Resposta com Sucesso");
+    f[3] = f[4] = QString();
+    f[5] = QStringLiteral("900004019");
+    f[23] = ultimaTransmissao;
+    f[26] = vencimento;
+    f[27] = estado;
+    f[57] = pendentes;
+    return f.join(QLatin1Char('|')) + QLatin1Char('|');
+}
+
+// The report's four calls answered from a table: the query, the two status layouts, the log.
+relatorio::Chamada respostas(const QString& consulta, const QString& status) {
+    return [=](const DeviceRequest& pedido) -> std::optional<Resposta> {
+        switch (pedido.function) {
+            case MfeFunction::ConsultarSAT:
+                return Resposta(consulta, QStringLiteral("111111"));
+            case MfeFunction::ConsultarStatusOperacional:
+            case MfeFunction::ConsultarStatusOperacionalMFE:
+                return Resposta(status, QStringLiteral("222222"));
+            default:
+                return Resposta(QStringLiteral("333333|15000|Transferencia completa|||") +
+                                    QString::fromLatin1(QByteArray("20260615100000|linha um\n").toBase64()) +
+                                    QLatin1Char('|'),
+                                QStringLiteral("333333"));
+        }
+    };
+}
+
+// A call of the journal, ended at that moment (UTC).
+JournalEntry chamadaNoDiario(const QDateTime& quando, const QString& funcao, const QString& codigo,
+                             const QString& mensagem, const QString& falha = {}) {
+    JournalEntry e;
+    e.quando = quando;
+    e.modo = QStringLiteral("INTEGRADOR");
+    e.funcao = funcao;
+    e.sessao = 424242;
+    e.codigo = codigo;
+    e.mensagem = mensagem;
+    e.falha = falha;
+    e.duracaoMs = 12;
+    return e;
+}
+
+// The rows of the table under a section's heading, each as its cells' text.
+QList<QStringList> linhasDaTabela(const QString& html, const QString& secao) {
+    const qsizetype inicio = html.indexOf(QStringLiteral("<h2>%1</h2>").arg(secao));
+    const qsizetype fim = html.indexOf(QLatin1String("</table>"), inicio);
+    if (inicio < 0 || fim < 0) return {};
+    QList<QStringList> linhas;
+    static const QRegularExpression kLinha(QStringLiteral("<tr[^>]*>(.*?)</tr>"));
+    static const QRegularExpression kCelula(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    for (const auto& l : kLinha.globalMatch(html.mid(inicio, fim - inicio))) {
+        QStringList celulas;
+        for (const auto& c : kCelula.globalMatch(l.captured(1))) celulas << c.captured(1);
+        if (!celulas.isEmpty()) linhas << celulas;
+    }
+    return linhas;
+}
+
 }  // namespace
 
 class TestRelatorio : public QObject {
     Q_OBJECT
 private slots:
+    // Every time of the report in the zone of São Paulo, which has kept -03:00 all year since 2019.
+    void initTestCase() {
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
 
     void noMfeEmulado_data() {
         QTest::addColumn<bool>("integrador");
@@ -84,7 +173,7 @@ private slots:
             device = std::move(lib);
             a.modoAcesso = QStringLiteral("DLL");
             a.biblioteca = QStringLiteral(EMULATOR_LIBRARY);
-            a.versaoBiblioteca = QStringLiteral("Versão da DLL: 01.05.00");
+            a.versaoBiblioteca = QStringLiteral("01.05.00");
         }
         setJournalPath(a.diario);
 
@@ -133,14 +222,15 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<td>ConsultarStatusOperacional</td>")));
         QVERIFY(html.contains(integrador ? a.pastaIntegrador.toHtmlEscaped() : QStringLiteral("01.05.00")));
         QVERIFY(html.contains(QStringLiteral("<codigo>••••</codigo>").toHtmlEscaped()));
+        const QString erros = validador(html);
+        QVERIFY2(erros.isEmpty(), qPrintable(erros));
 
         // Self-contained: nothing runs and nothing is fetched.
         QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
         QVERIFY(!html.contains(QRegularExpression(QStringLiteral("\\b(src|href)\\s*="))));
         QVERIFY(!html.contains(QLatin1String("url("), Qt::CaseInsensitive));
 
-        for (const QString& segredo :
-             {kCodigo, kChaveWifi, kSenhaPppoe, kSenhaProxy, kSenhaQuebrada})
+        for (const QString& segredo : {kCodigo, kChaveWifi, kSenhaPppoe, kSenhaProxy, kSenhaQuebrada})
             QVERIFY2(!html.contains(segredo), qPrintable(segredo));
     }
 
@@ -243,6 +333,305 @@ private slots:
                  QStringLiteral("Relatorio_MFE_sem_serie_20260102_030405.html"));
         QCOMPARE(relatorio::nomeDoArquivo(QStringLiteral("../9/x y"), a.agora),
                  QStringLiteral("Relatorio_MFE_9xy_20260102_030405.html"));
+    }
+
+    // The summary always states the device's state, its pending CF-e, last transmission and
+    // certificate expiry, and the verdict the monitoring check gives for the same answer.
+    void resumoComOsFatos_data() {
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("linhas");  // "label=value", in the summary's order
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("atenção: pendentes e certificado")
+            << "111111|08000|SAT em operação||" << statusMfe("20260614120000", "20260701", "0", "25")
+            << QStringList{"Estado do MFE=em operação, desbloqueado", "CF-e pendentes de envio=25",
+                           "Última transmissão=14/06/2026 12:00:00 -03:00",
+                           "Vencimento do certificado=01/07/2026 (em 16 dias)",
+                           "Verificação=MFE WARNING - 25 CF-e pendentes de envio; certificado vence em 16 "
+                           "dias"}
+            << "WARNING";
+        QTest::newRow("bloqueado, nunca transmitiu")
+            << "111111|08000|SAT em operação||" << statusMfe("00000000000000", "20250101", "1", "0")
+            << QStringList{"Estado do MFE=em operação, BLOQUEIO SEFAZ", "CF-e pendentes de envio=0",
+                           "Última transmissão=nenhuma",
+                           "Vencimento do certificado=01/01/2025 (vencido há 530 dias)",
+                           "Verificação=MFE CRITICAL - MFE bloqueado (BLOQUEIO SEFAZ); certificado vencido "
+                           "em "
+                           "01/01/2025"}
+            << "CRITICAL";
+        QTest::newRow("ocupado") << "111111|08098|SAT em processamento. Tente novamente.||"
+                                 << "222222|10098|SAT em processamento. Tente novamente.||"
+                                 << QStringList{"Estado do MFE=não respondeu à consulta (MFE ocupado)",
+                                                "CF-e pendentes de envio=desconhecido",
+                                                "Última transmissão=desconhecida",
+                                                "Vencimento do certificado=desconhecido",
+                                                "Verificação=MFE CRITICAL - sem comunicação com o MFE"}
+                                 << "CRITICAL";
+    }
+    void resumoComOsFatos() {
+        QFETCH(QString, consulta);
+        QFETCH(QString, status);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, estado);
+        relatorio::Ambiente a;
+        a.modoAcesso = QStringLiteral("DLL");
+        a.agora = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
+        const relatorio::Relatorio r = relatorio::gera(a, kCodigo, respostas(consulta, status));
+        const qsizetype inicio = r.html.indexOf(QLatin1String("<dl class=\"fatos\">"));
+        const QString resumo = r.html.mid(inicio, r.html.indexOf(QLatin1String("</dl>"), inicio) - inicio);
+        for (const QString& linha : linhas) {
+            const QString rotulo = linha.section(u'=', 0, 0), valor = linha.section(u'=', 1);
+            QVERIFY2(
+                resumo.contains(QStringLiteral("<dt>%1</dt><dd>%2</dd>").arg(rotulo, valor.toHtmlEscaped())),
+                qPrintable(resumo));
+        }
+        // The check's own verdict on the same answer, word for word.
+        QCOMPARE(r.veredito.estado == verificacao::Estado::CRITICAL, estado == QLatin1String("CRITICAL"));
+        QVERIFY(resumo.contains(verificacao::resumo(r.veredito).toHtmlEscaped()));
+        QVERIFY(r.html.contains(QStringLiteral("<h2>Resumo: <span class=\"%1\">%2</span></h2>")
+                                    .arg(estado == QLatin1String("CRITICAL") ? "falha" : "atencao", estado)));
+        QCOMPARE(r.json.value(QStringLiteral("estado")).toString(), estado);
+        QCOMPARE(r.json.value(QStringLiteral("resumo")).toString(), verificacao::resumo(r.veredito));
+    }
+
+    // The JSON carries the summary's facts as values: numbers as numbers, times with their offset,
+    // null for what is not known.
+    void fatosEmJson() {
+        relatorio::Ambiente a;
+        a.modoAcesso = QStringLiteral("DLL");
+        a.biblioteca = QStringLiteral("libmfe.so");
+        a.versaoBiblioteca = QStringLiteral("01.05.00");
+        a.agora = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
+        const relatorio::Relatorio r = relatorio::gera(
+            a, kCodigo,
+            respostas("111111|08000|SAT em operação||", statusMfe("20260614120000", "20260701", "0", "25")));
+        const QJsonObject mfe = r.json.value(QStringLiteral("mfe")).toObject();
+        QCOMPARE(mfe.value(QStringLiteral("cfe_pendentes")).toInt(-1), 25);
+        QCOMPARE(mfe.value(QStringLiteral("estado_operacao")).toInt(-1), 0);
+        QCOMPARE(mfe.value(QStringLiteral("em_operacao")).toBool(), true);
+        QCOMPARE(mfe.value(QStringLiteral("ultima_transmissao")).toString(),
+                 QStringLiteral("2026-06-14T12:00:00-03:00"));
+        QCOMPARE(mfe.value(QStringLiteral("vencimento_certificado")).toString(),
+                 QStringLiteral("2026-07-01"));
+        QCOMPARE(r.json.value(QStringLiteral("gerado_em")).toString(),
+                 QStringLiteral("2026-06-15T12:00:00-03:00"));
+        QCOMPARE(r.json.value(QStringLiteral("numero_serie")).toString(), QStringLiteral("900004019"));
+        QCOMPARE(r.json.value(QStringLiteral("motivos")).toArray().size(), 2);
+        QCOMPARE(
+            r.json.value(QStringLiteral("programa")).toObject().value(QStringLiteral("versao_biblioteca")),
+            QJsonValue(QStringLiteral("01.05.00")));
+        QVERIFY(r.json.value(QStringLiteral("programa"))
+                    .toObject()
+                    .value(QStringLiteral("pasta_integrador"))
+                    .isNull());
+        const QJsonArray chamadas = r.json.value(QStringLiteral("chamadas")).toArray();
+        QCOMPARE(chamadas.size(), 4);
+        QCOMPARE(chamadas.at(0).toObject().value(QStringLiteral("funcao")).toString(),
+                 QStringLiteral("ConsultarSAT"));
+        QVERIFY(chamadas.at(0).toObject().value(QStringLiteral("falha")).isNull());
+        QCOMPARE(r.json.value(QStringLiteral("ultimos_erros")).toArray().size(), 0);
+        for (const QString& chave : r.json.keys())
+            QVERIFY2(chave == chave.toLower() && !chave.contains(u' '), qPrintable(chave));
+
+        // Nothing known of the device: every fact is null, none made up.
+        const relatorio::Relatorio nada =
+            relatorio::gera(a, kCodigo, [](const DeviceRequest&) { return std::optional<Resposta>(); });
+        const QJsonObject semMfe = nada.json.value(QStringLiteral("mfe")).toObject();
+        for (const char* chave :
+             {"cfe_pendentes", "estado_operacao", "ultima_transmissao", "vencimento_certificado"})
+            QVERIFY2(semMfe.value(QLatin1String(chave)).isNull(), chave);
+        QVERIFY(nada.json.value(QStringLiteral("numero_serie")).isNull());
+        QCOMPARE(nada.json.value(QStringLiteral("chamadas"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("falha"))
+                     .toString(),
+                 QStringLiteral("sem_biblioteca"));
+    }
+
+    // The text of a failed call says what kind of failure it was: a busy answer is not silence, and
+    // neither is a missing library; the access mode's generic failure text is not used for them.
+    void textoDaFalha_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("resposta");  // "-": no call made
+        QTest::addColumn<QString>("falhaNoDiario");
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ocupado, DLL") << "DLL"
+                                      << "111111|08098|SAT em processamento. Tente novamente.||"
+                                      << ""
+                                      << "ocupado"
+                                      << "O MFE respondeu que está ocupado (código 08098)";
+        QTest::newRow("ocupado, Integrador") << "INTEGRADOR"
+                                             << "111111|08098|SAT em processamento. Tente novamente.||"
+                                             << "ocupado"
+                                             << "ocupado"
+                                             << "O MFE respondeu que está ocupado (código 08098)";
+        QTest::newRow("sem resposta, Integrador") << "INTEGRADOR"
+                                                  << "111111|08098|SAT em processamento. Tente novamente.||"
+                                                  << "sem_resposta"
+                                                  << "sem_resposta"
+                                                  << "Nada respondeu a tempo: o Integrador não devolveu "
+                                                     "resposta. Verifique se o Integrador está em execução.";
+        QTest::newRow("sem resposta, DLL")
+            << "DLL"
+            << "111111|08098|SAT em processamento. Tente novamente.||"
+            << "sem_resposta"
+            << "sem_resposta"
+            << "Nada respondeu: a chamada à biblioteca do MFE voltou sem resposta.";
+        QTest::newRow("sem biblioteca")
+            << "DLL"
+            << "-"
+            << ""
+            << "sem_biblioteca"
+            << "a biblioteca do MFE (&quot;libmfe.so&quot;) não foi encontrada ou não carregou";
+        QTest::newRow("sem pastas do Integrador")
+            << "INTEGRADOR"
+            << "Diretórios do Integrador não estão presentes."
+            << "sem_biblioteca"
+            << "sem_biblioteca"
+            << "as pastas do Integrador não estão presentes em &quot;/srv/Integrador&quot;";
+        QTest::newRow("resposta vazia")
+            << "DLL"
+            << ""
+            << ""
+            << "sem_resposta"
+            << "Nada respondeu: a chamada à biblioteca do MFE voltou sem resposta.";
+        QTest::newRow("ilegível") << "DLL"
+                                  << "a - b"
+                                  << ""
+                                  << "ilegivel"
+                                  << "A resposta não pôde ser lida: não traz código de retorno.";
+        QTest::newRow("resposta") << "DLL"
+                                  << "111111|08000|SAT em operação||"
+                                  << ""
+                                  << ""
+                                  << "MFE em operação";
+    }
+    void textoDaFalha() {
+        QFETCH(QString, modo);
+        QFETCH(QString, resposta);
+        QFETCH(QString, falhaNoDiario);
+        QFETCH(QString, falha);
+        QFETCH(QString, texto);
+        relatorio::Ambiente a;
+        a.modoAcesso = modo;
+        a.biblioteca = QStringLiteral("libmfe.so");
+        a.pastaIntegrador = QStringLiteral("/srv/Integrador");
+        a.msgFalhaComunicacao =
+            QStringLiteral("Falha na comunicação. Verifique se a DLL \"libmfe.so\" está presente.");
+        a.agora = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
+        relatorio::Passo consulta{QStringLiteral("Consulta do MFE"), QStringLiteral("ConsultarSAT"), {}, {}};
+        if (resposta != QLatin1String("-")) consulta.resposta = Resposta(resposta, QStringLiteral("111111"));
+        // The device layer's record of the call: the same function and session number.
+        JournalEntry e = chamadaNoDiario(a.agora, QStringLiteral("ConsultarSAT"), QStringLiteral("08098"), {},
+                                         falhaNoDiario);
+        e.sessao = 111111;
+        const relatorio::Fatos f = relatorio::fatos(a, kCodigo, {consulta}, {e});
+        QCOMPARE(f.passos.at(0).falha, falha);
+        const QString html = relatorio::html(f, kCodigo);
+        QVERIFY2(html.contains(texto), qPrintable(html));
+        // The access mode's generic failure text, which names the library, is never the answer's.
+        QVERIFY(!html.contains(a.msgFalhaComunicacao.toHtmlEscaped()));
+        QCOMPARE(relatorio::json(f, kCodigo)
+                     .value(QStringLiteral("chamadas"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("falha")),
+                 falha.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(falha));
+    }
+
+    // The journal's calls, newest first, each time with its zone; a call that was not answered says
+    // so; the failed ones are listed again as the last errors, newest first, with their kind.
+    void diarioEUltimosErros() {
+        QTemporaryDir pasta;
+        relatorio::Ambiente a;
+        a.modoAcesso = QStringLiteral("INTEGRADOR");
+        a.diario = pasta.filePath(QStringLiteral("chamadas.sqlite"));
+        a.agora = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
+        const QDateTime base(QDate(2026, 6, 15), QTime(13, 0), Qt::UTC);
+        const CallJournal diario(a.diario);
+        QVERIFY(diario.append(chamadaNoDiario(base, QStringLiteral("ConsultarSAT"), QStringLiteral("08000"),
+                                              QStringLiteral("SAT em operação"))));
+        QVERIFY(
+            diario.append(chamadaNoDiario(base.addSecs(60), QStringLiteral("ConsultarStatusOperacional"),
+                                          QStringLiteral("10098"), QStringLiteral("SAT em processamento."))));
+        QVERIFY(diario.append(chamadaNoDiario(base.addSecs(120), QStringLiteral("ExtrairLogs"),
+                                              QStringLiteral("15000"),
+                                              QStringLiteral("Transferencia completa"))));
+        QVERIFY(
+            diario.append(chamadaNoDiario(base.addSecs(180), QStringLiteral("ConsultarSAT"), QString(),
+                                          QStringLiteral("Diretórios do Integrador não estão presentes."))));
+        const relatorio::Relatorio r = relatorio::gera(
+            a, kCodigo,
+            respostas("111111|08000|SAT em operação||", statusMfe("20260614120000", "20300101", "0", "0")));
+
+        const QList<QStringList> chamadas = linhasDaTabela(r.html, QStringLiteral("Últimas chamadas ao MFE"));
+        QCOMPARE(chamadas.size(), 4);
+        // Quando, Origem, Acesso, Função, Sessão, Código, Mensagem, Falha, Duração.
+        QCOMPARE(chamadas.at(0).at(0), QStringLiteral("15/06/2026 10:03:00 -03:00"));
+        QCOMPARE(chamadas.at(0).at(5), QStringLiteral("(sem código)"));
+        QCOMPARE(chamadas.at(0).at(7), QStringLiteral("resposta ilegível"));
+        QCOMPARE(chamadas.at(1).at(3), QStringLiteral("ExtrairLogs"));
+        QCOMPARE(chamadas.at(1).at(7), QString());
+        QCOMPARE(chamadas.at(2).at(7), QStringLiteral("MFE ocupado"));
+        QCOMPARE(chamadas.at(3).at(0), QStringLiteral("15/06/2026 10:00:00 -03:00"));
+
+        const QList<QStringList> erros = linhasDaTabela(r.html, QStringLiteral("Últimos erros"));
+        QCOMPARE(erros.size(), 2);
+        // Quando, Falha, Origem, Função, Código, Mensagem.
+        QCOMPARE(erros.at(0),
+                 (QStringList{"15/06/2026 10:03:00 -03:00", "resposta ilegível", "", "ConsultarSAT",
+                              "(sem código)", "Diretórios do Integrador não estão presentes."}));
+        QCOMPARE(erros.at(1).mid(0, 2), (QStringList{"15/06/2026 10:01:00 -03:00", "MFE ocupado"}));
+        QVERIFY(r.html.contains(
+            QStringLiteral("<dt>Últimos erros</dt><dd>2 entre as últimas chamadas; o mais recente em "
+                           "15/06/2026 10:03:00 -03:00: ConsultarSAT, resposta ilegível</dd>")));
+        const QJsonArray json = r.json.value(QStringLiteral("ultimos_erros")).toArray();
+        QCOMPARE(json.size(), 2);
+        QCOMPARE(json.at(0).toObject().value(QStringLiteral("quando")).toString(),
+                 QStringLiteral("2026-06-15T10:03:00-03:00"));
+        QCOMPARE(json.at(0).toObject().value(QStringLiteral("falha")).toString(), QStringLiteral("ilegivel"));
+        QVERIFY(json.at(0).toObject().value(QStringLiteral("codigo")).isNull());
+        QCOMPARE(json.at(1).toObject().value(QStringLiteral("falha")).toString(), QStringLiteral("ocupado"));
+        const QString invalido = validador(r.html);
+        QVERIFY2(invalido.isEmpty(), qPrintable(invalido));
+    }
+
+    // Calls the journal records with their kind, program and command: a call nobody answered reads
+    // as such, and the monitoring's calls are told apart from the window's.
+    void ultimosErrosComOrigem() {
+        relatorio::Ambiente a;
+        a.diario = QStringLiteral("chamadas.sqlite");
+        a.agora = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
+        const QDateTime base(QDate(2026, 6, 15), QTime(13, 0), Qt::UTC);
+        JournalEntry semResposta =
+            chamadaNoDiario(base.addSecs(60), QStringLiteral("ConsultarStatusOperacionalMFE"), QString(),
+                            QString(), QStringLiteral("sem_resposta"));
+        semResposta.programa = QStringLiteral("mfe-kodra-cli");
+        semResposta.comando = QStringLiteral("verificar");
+        JournalEntry resposta = chamadaNoDiario(base, QStringLiteral("ConsultarSAT"), QStringLiteral("08000"),
+                                                QStringLiteral("SAT em operação"));
+        resposta.programa = QStringLiteral("mfe-kodra");
+        // The journal's entries newest first, as the report reads them.
+        const relatorio::Fatos f = relatorio::fatos(a, kCodigo, {}, {semResposta, resposta});
+        QCOMPARE(f.ultimosErros.size(), 1);
+        const QString html = relatorio::html(f, kCodigo);
+        QCOMPARE(
+            linhasDaTabela(html, QStringLiteral("Últimos erros")),
+            (QList<QStringList>{{"15/06/2026 10:01:00 -03:00", "sem resposta", "mfe-kodra-cli verificar",
+                                 "ConsultarStatusOperacionalMFE", "(sem código)", "(nenhuma resposta)"}}));
+        QCOMPARE(linhasDaTabela(html, QStringLiteral("Últimas chamadas ao MFE")).at(1).at(1),
+                 QStringLiteral("mfe-kodra"));
+        const QJsonObject erro =
+            relatorio::json(f, kCodigo).value(QStringLiteral("ultimos_erros")).toArray().at(0).toObject();
+        QCOMPARE(erro.value(QStringLiteral("falha")).toString(), QStringLiteral("sem_resposta"));
+        QCOMPARE(erro.value(QStringLiteral("programa")).toString(), QStringLiteral("mfe-kodra-cli"));
+        QCOMPARE(erro.value(QStringLiteral("comando")).toString(), QStringLiteral("verificar"));
+        const QString invalido = validador(html);
+        QVERIFY2(invalido.isEmpty(), qPrintable(invalido));
     }
 };
 
