@@ -13,6 +13,7 @@
 #include "device/call_journal.h"
 #include "operations/consulta_mfe.h"
 #include "operations/relatorio.h"
+#include "shell/arquivos_usuario.h"
 #include "shell/call_sequence.h"
 #include "shell/desfecho_na_pagina.h"
 #include "shell/page_host.h"
@@ -117,19 +118,18 @@ void PaginaKodra::mostraSituacao(bool emOperacao) {
     const QString color = emOperacao ? QStringLiteral("green") : QStringLiteral("red");
     lbloperante->setText(emOperacao ? QStringLiteral("MFE em operação") : QStringLiteral("MFE inoperante"));
     lbloperante->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    if (QPushButton* principal = host().leftButton(QStringLiteral("BtnPrincipal")))
-        principal->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    emit corDosBotoes(color);
 }
 
 void PaginaKodra::BtnPrincipalClick() {
-    host().showPage(PagKodra);
+    mostraPagina();
     host().calls().run(consulta_mfe::pedido(), {}, [this](const Resposta& resposta) {
         const consulta_mfe::Resultado r = consulta_mfe::le(resposta, host().msgFalhaComunicacao());
         lbloperante->show();
         mostraSituacao(r.emOperacao);
         mostraMensagens(host(), r.mensagens);
     });
-    host().showPage(PagKodra);
+    mostraPagina();
 }
 
 namespace {
@@ -191,5 +191,5 @@ void PaginaKodra::BtnRelatorioClick() {
         return;
     }
     host().mostrastatus(QStringLiteral("Relatório gravado em ") + *path);
-    host().OpenURL(*path);
+    OpenURL(host().prompter(), *path);
 }
