@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "operations/operacao_com_codigo.h"
+#include "pages/operacao_com_codigo.h"
 #include "shell/default_button.h"
 #include "shell/labelled_edit.h"
 #include "shell/notice_memo.h"
-#include "pages/operacao_com_codigo.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
 

@@ -182,8 +182,9 @@ void TFAtivacao::wireButtons(int index, OperationPage* page) {
     for (const BotaoEsquerdo& b : m_options.paginas[index].botoes) {
         QPushButton* button = Panel1->findChild<QPushButton*>(b.nome, Qt::FindDirectChildrenOnly);
         if (!button) continue;
-        connect(page, &OperationPage::corDosBotoes, button,
-                [button](const QString& cor) { button->setStyleSheet(QStringLiteral("color: %1;").arg(cor)); });
+        connect(page, &OperationPage::corDosBotoes, button, [button](const QString& cor) {
+            button->setStyleSheet(QStringLiteral("color: %1;").arg(cor));
+        });
     }
 }
 

@@ -76,7 +76,8 @@ private slots:
         auto* stack = control<QStackedWidget>(next, "PageControl");
         QCOMPARE(stack->count(), int(tabelaDePaginas().size()));
         QCOMPARE(stack->currentWidget(), next.pagina(indiceDaPagina<PaginaConfRedeMFE>()));
-        QCOMPARE(stack->indexOf(next.pagina(indiceDaPagina<PaginaConfRedeMFE>())), indiceDaPagina<PaginaConfRedeMFE>());
+        QCOMPARE(stack->indexOf(next.pagina(indiceDaPagina<PaginaConfRedeMFE>())),
+                 indiceDaPagina<PaginaConfRedeMFE>());
         QCOMPARE(next.size(), full);
     }
 
@@ -105,7 +106,8 @@ private slots:
         QVERIFY(!late.pagina(indiceDaPagina<PaginaTeste>()));
         control<QPushButton>(late, "BtnTestefimafim")->click();
         QCOMPARE(control<QLineEdit>(late, "Edit1")->text(), QStringLiteral("000000"));
-        QVERIFY(control<QPushButton>(late, "BitBtn10")->isVisibleTo(late.pagina(indiceDaPagina<PaginaTeste>())));
+        QVERIFY(
+            control<QPushButton>(late, "BitBtn10")->isVisibleTo(late.pagina(indiceDaPagina<PaginaTeste>())));
     }
 
     // A measure taken where the pages needed less room (other fonts, say) is mended when a page that
