@@ -14,10 +14,20 @@
 
 namespace {
 
+enum Inicio { QuandoAberta, NoInicio };
+
 template <typename P>
-PageRow linha(Pagina indice, QStringList botoes) {
-    return {indice, [](PageHost& host, QWidget* parent) -> OperationPage* { return new P(host, parent); },
-            std::move(botoes)};
+PageRow linha(QList<BotaoEsquerdo> botoes, Inicio inicio = QuandoAberta) {
+    return {[](PageHost& host, QWidget* parent) -> OperationPage* { return new P(host, parent); },
+            &P::staticMetaObject, std::move(botoes), inicio == NoInicio};
+}
+
+// A button of the column's upper part, and one of its foot.
+BotaoEsquerdo botao(const char* nome, const char* legenda, int ordem) {
+    return {QLatin1String(nome), QString::fromUtf8(legenda), ordem, false};
+}
+BotaoEsquerdo botaoDoRodape(const char* nome, const char* legenda, int ordem) {
+    return {QLatin1String(nome), QString::fromUtf8(legenda), ordem, true};
 }
 
 }  // namespace
@@ -25,39 +35,48 @@ PageRow linha(Pagina indice, QStringList botoes) {
 // clang-format off
 const QList<PageRow>& tabelaDePaginas() {
     static const QList<PageRow> tabela = {
-        // device query
-        linha<PaginaKodra>(PagKodra, {QStringLiteral("BtnPrincipal")}),
+        // device query; the page the window opens with
+        linha<PaginaKodra>({botao("BtnPrincipal", "MFE - KODRA", 0)}, NoInicio),
 
         // activation code change
-        linha<PaginaCodAtiva>(PagCodAtiva, {QStringLiteral("BtnCodAtivacao")}),
+        linha<PaginaCodAtiva>({botao("BtnCodAtivacao", "Trocar Cód. Ativação", 9)}),
 
         // activation
-        linha<PaginaAtivacao>(PagAtivar, {QStringLiteral("BtnAtivacao")}),
+        linha<PaginaAtivacao>({botao("BtnAtivacao", "Ativação do MFE", 3)}),
 
         // commercial application association
-        linha<PaginaAssocAss>(PagAssocAss, {QStringLiteral("BtnAssocAssin")}),
+        linha<PaginaAssocAss>({botao("BtnAssocAssin", "Associar Aplic. Comercial", 4)}),
 
         // block, unblock and deactivation
-        linha<PaginaBloq>(PagBloq, {QStringLiteral("BtnBloquearSAT")}),
+        linha<PaginaBloq>({botao("BtnBloquearSAT", "Bloquear/Desbloquear", 10)}),
 
         // end-to-end tests, sale, cancellation and session query
-        linha<PaginaTeste>(PagTeste, {QStringLiteral("BtnTestefimafim")}),
+        linha<PaginaTeste>({botao("BtnTestefimafim", "Testes", 5)}),
 
         // network configuration, single interface
-        linha<PaginaConfRede>(PagConfRede, {QStringLiteral("BtnConfRede")}),
+        linha<PaginaConfRede>({botao("BtnConfRede", "Config. da Rede", 1)}),
 
         // network configuration, two interfaces
-        linha<PaginaConfRedeMFE>(PagConfRedeMFE, {QStringLiteral("BtnConfRedeMFE")}),
+        linha<PaginaConfRedeMFE>({botao("BtnConfRedeMFE", "Config. da Rede MFE", 2)}),
 
         // operational status, both layouts
-        linha<PaginaStatus>(PagStatus, {QStringLiteral("BitBtnStatus"), QStringLiteral("BitBtnStatusMFE")}),
+        linha<PaginaStatus>({botao("BitBtnStatus", "Status Operacional", 6),
+                             botao("BitBtnStatusMFE", "Status Operacional MFE", 7)}),
 
         // log extraction and SuperLog
-        linha<PaginaLog>(PagLog, {QStringLiteral("BitLogs"), QStringLiteral("BitSuperLog")}),
+        linha<PaginaLog>({botao("BitLogs", "Extrair Logs", 8),
+                          botaoDoRodape("BitSuperLog", "SuperLog", 0)}),
 
         // basic software update
-        linha<PaginaAtualizaSW>(PagAtualizaSW, {QStringLiteral("BitAtualizaSW")}),
+        linha<PaginaAtualizaSW>({botao("BitAtualizaSW", "Atualizar SW Básico", 11)}),
     };
     return tabela;
 }
 // clang-format on
+
+int indiceDaPagina(const QMetaObject& tipo) {
+    const QList<PageRow>& tabela = tabelaDePaginas();
+    for (int i = 0; i < tabela.size(); ++i)
+        if (tabela[i].tipo == &tipo) return i;
+    return -1;
+}

@@ -7,11 +7,11 @@
 #include "core/parametros_dataset.h"
 #include "core/resposta.h"
 #include "operations/associacao.h"
+#include "pages/grava_parametros.h"
 #include "shell/call_sequence.h"
 #include "shell/captioned_field.h"
 #include "shell/default_button.h"
 #include "shell/desfecho_na_pagina.h"
-#include "shell/grava_parametros.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"
@@ -80,7 +80,7 @@ void PaginaAssocAss::botaoEsquerdo(const QString&) {
     EdtCNPJContrib2->setDigits(cds.fieldAsString(QStringLiteral("CNPJContribuinte")));
     EdtCNPJSw->setDigits(cds.fieldAsString(QStringLiteral("CNPJSH")));
     EdtAssinatura->setText(cds.fieldAsString(QStringLiteral("Assinatura")));
-    host().showPage(PagAssocAss);
+    mostraPagina();
 }
 
 void PaginaAssocAss::aoMostrar() {

@@ -9,11 +9,11 @@
 #include "core/resposta.h"
 #include "core/tabela_uf.h"
 #include "operations/ativacao.h"
+#include "pages/grava_parametros.h"
 #include "shell/call_sequence.h"
 #include "shell/captioned_field.h"
 #include "shell/default_button.h"
 #include "shell/desfecho_na_pagina.h"
-#include "shell/grava_parametros.h"
 #include "shell/labelled_edit.h"
 #include "shell/masked_edit.h"
 #include "shell/notice_memo.h"
@@ -90,7 +90,7 @@ void PaginaAtivacao::botaoEsquerdo(const QString&) {
     const int uf = cds.fieldAsInteger(QStringLiteral("uf"));
     const bool naLista = !cds.isNull(QStringLiteral("uf")) && ativacao::codigoUf(uf).has_value();
     cbo->setCurrentIndex(naLista ? uf : -1);
-    host().showPage(PagAtivar);
+    mostraPagina();
 }
 
 void PaginaAtivacao::aoMostrar() {

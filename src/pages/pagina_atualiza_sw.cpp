@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "pages/operacao_com_codigo.h"
 #include "shell/default_button.h"
 #include "shell/labelled_edit.h"
 #include "shell/notice_memo.h"
-#include "shell/operacao_com_codigo.h"
 #include "shell/page_host.h"
 
 PaginaAtualizaSW::PaginaAtualizaSW(PageHost& host, QWidget* parent)
@@ -29,7 +29,7 @@ PaginaAtualizaSW::PaginaAtualizaSW(PageHost& host, QWidget* parent)
 
 void PaginaAtualizaSW::botaoEsquerdo(const QString&) {
     EdtCodAtiv7->clear();
-    host().showPage(PagAtualizaSW);
+    mostraPagina();
 }
 
 void PaginaAtualizaSW::aoMostrar() {

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "operations/operacao_com_codigo.h"
+#include "pages/operacao_com_codigo.h"
 #include "shell/default_button.h"
 #include "shell/labelled_edit.h"
 #include "shell/notice_memo.h"
-#include "shell/operacao_com_codigo.h"
 #include "shell/page_host.h"
 #include "shell/prompter.h"
 
@@ -53,7 +53,7 @@ PaginaBloq::PaginaBloq(PageHost& host, QWidget* parent)
 
 void PaginaBloq::botaoEsquerdo(const QString&) {
     EdtCodAtiv6->clear();
-    host().showPage(PagBloq);
+    mostraPagina();
 }
 
 void PaginaBloq::aoMostrar() {

@@ -53,7 +53,7 @@ PaginaCodAtiva::PaginaCodAtiva(PageHost& host, QWidget* parent)
 
 void PaginaCodAtiva::botaoEsquerdo(const QString&) {
     esvaziaCodigos();
-    host().showPage(PagCodAtiva);
+    mostraPagina();
 }
 
 void PaginaCodAtiva::aoMostrar() {

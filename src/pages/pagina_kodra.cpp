@@ -10,6 +10,7 @@
 #include "operations/ambiente_relatorio.h"
 #include "operations/consulta_mfe.h"
 #include "operations/relatorio.h"
+#include "shell/arquivos_usuario.h"
 #include "shell/call_sequence.h"
 #include "shell/desfecho_na_pagina.h"
 #include "shell/page_host.h"
@@ -114,19 +115,18 @@ void PaginaKodra::mostraSituacao(bool emOperacao) {
     const QString color = emOperacao ? QStringLiteral("green") : QStringLiteral("red");
     lbloperante->setText(emOperacao ? QStringLiteral("MFE em operação") : QStringLiteral("MFE inoperante"));
     lbloperante->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    if (QPushButton* principal = host().leftButton(QStringLiteral("BtnPrincipal")))
-        principal->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    emit corDosBotoes(color);
 }
 
 void PaginaKodra::BtnPrincipalClick() {
-    host().showPage(PagKodra);
+    mostraPagina();
     host().calls().run(consulta_mfe::pedido(), {}, [this](const Resposta& resposta) {
         const consulta_mfe::Desfecho r = consulta_mfe::le(resposta, host().msgFalhaComunicacao());
         lbloperante->show();
         mostraSituacao(r.emOperacao);
         mostraMensagens(host(), r.mensagens);
     });
-    host().showPage(PagKodra);
+    mostraPagina();
 }
 
 void PaginaKodra::BtnRelatorioClick() {
@@ -163,5 +163,5 @@ void PaginaKodra::BtnRelatorioClick() {
         return;
     }
     host().mostrastatus(QStringLiteral("Relatório gravado em ") + *path);
-    host().OpenURL(*path);
+    OpenURL(host().prompter(), *path);
 }

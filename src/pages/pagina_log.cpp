@@ -65,7 +65,7 @@ void PaginaLog::abre(Modo modo) {
     const std::optional<QString> codigo = host().pedeCodigoAtivacao();
     m_codigo = codigo.value_or(QString());
     const bool confirmado = codigo.has_value();
-    host().showPage(PagLog);
+    mostraPagina();
     m_modo = modo;
     titleBar()->setText(modo == LogInteiro ? QStringLiteral("EXTRAÇÃO DOS LOGS")
                                            : QStringLiteral("SuperLog KODRA"));

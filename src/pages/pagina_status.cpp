@@ -69,7 +69,7 @@ void PaginaStatus::BitBtnStatusClick() {
     const std::optional<QString> codigo = host().pedeCodigoAtivacao();
     m_codigo = codigo.value_or(QString());
     const bool confirmado = codigo.has_value();
-    host().showPage(PagStatus);
+    mostraPagina();
     if (confirmado) BtnStatusClick();
 }
 
@@ -93,7 +93,7 @@ void PaginaStatus::BitBtnStatusMFEClick() {
     const std::optional<QString> prompt = host().pedeCodigoAtivacao();
     m_codigo = prompt.value_or(QString());
     const bool confirmado = prompt.has_value();
-    host().showPage(PagStatus);
+    mostraPagina();
     if (!confirmado) return;
     const auto entrada = entradaDoPrompt();
     if (!entrada) return;

@@ -24,6 +24,7 @@
 #include "pages/envio_pasta.h"
 #include "pages/ffimafim.h"
 #include "pages/grupo_vendas.h"
+#include "shell/arquivos_usuario.h"
 #include "shell/call_sequence.h"
 #include "shell/desfecho_na_pagina.h"
 #include "shell/fixed_pitch_memo.h"
@@ -116,7 +117,7 @@ void PaginaTeste::botaoEsquerdo(const QString&) {
     MemoCFe->clear();
     BtnNaveg->setEnabled(false);
     host().mostrastatus(QString());
-    host().showPage(indice());
+    mostraPagina();
 }
 
 void PaginaTeste::linha(const QString& text) {
@@ -183,7 +184,7 @@ void PaginaTeste::testeFimAFim(bool producao) {
 
 void PaginaTeste::BtnNavegClick() {
     const QString path = caminhoCFeXml(host().programFolder());
-    if (QFile::exists(path) && !MemoCFe->toPlainText().isEmpty()) host().OpenURL(path);
+    if (QFile::exists(path) && !MemoCFe->toPlainText().isEmpty()) OpenURL(host().prompter(), path);
 }
 
 // ---- sale and cancellation ----
@@ -203,7 +204,7 @@ void PaginaTeste::BtnDirClick() {
 void PaginaTeste::BitBtn6Click() {
     const auto codigo = host().pedeCodigoAtivacao();
     if (!codigo) return;
-    const envio_venda::Entrada e{*codigo, host().LeArquivo(Vendas->LblCFeFile->text())};
+    const envio_venda::Entrada e{*codigo, LeArquivo(host().prompter(), Vendas->LblCFeFile->text())};
     MemoCFe->clear();
     host().calls().run(envio_venda::pedido(e), kSemAcessoNemSefaz, [this](const Resposta& r) {
         mostra(envio_venda::le(r, host().msgFalhaComunicacao()), r);

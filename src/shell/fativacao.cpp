@@ -4,19 +4,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/config_files.h"
-#include "core/page_room.h"
 #include "core/platform.h"
 #include "core/profile_file.h"
 #include "core/response_fields.h"
@@ -124,24 +121,34 @@ void TFAtivacao::buildLeftColumn() {
     connect(RadioAcesso, &RadioGroup::clicked, this, &TFAtivacao::RadioAcessoClick);
     column->addWidget(RadioAcesso);
 
-    auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, Panel1);
-        b->setObjectName(QLatin1String(name));
+    // Each page's buttons, in their places; a button opens its page, built then if it was not yet.
+    struct Lugar {
+        BotaoEsquerdo botao;
+        int indice;
+    };
+    QList<Lugar> lugares;
+    for (int indice = 0; indice < m_options.paginas.size(); ++indice)
+        for (const BotaoEsquerdo& b : m_options.paginas[indice].botoes) lugares.append({b, indice});
+    std::stable_sort(lugares.begin(), lugares.end(), [](const Lugar& a, const Lugar& b) {
+        return std::pair(a.botao.rodape, a.botao.ordem) < std::pair(b.botao.rodape, b.botao.ordem);
+    });
+    auto button = [&](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, Panel1);
+        b->setObjectName(name);
         b->setFont(captionFont);
         column->addWidget(b);
+        return b;
     };
-    button(BtnPrincipal, "BtnPrincipal", QStringLiteral("MFE - KODRA"));
-    button(BtnConfRede, "BtnConfRede", QStringLiteral("Config. da Rede"));
-    button(BtnConfRedeMFE, "BtnConfRedeMFE", QStringLiteral("Config. da Rede MFE"));
-    button(BtnAtivacao, "BtnAtivacao", QStringLiteral("Ativação do MFE"));
-    button(BtnAssocAssin, "BtnAssocAssin", QStringLiteral("Associar Aplic. Comercial"));
-    button(BtnTestefimafim, "BtnTestefimafim", QStringLiteral("Testes"));
-    button(BitBtnStatus, "BitBtnStatus", QStringLiteral("Status Operacional"));
-    button(BitBtnStatusMFE, "BitBtnStatusMFE", QStringLiteral("Status Operacional MFE"));
-    button(BitLogs, "BitLogs", QStringLiteral("Extrair Logs"));
-    button(BtnCodAtivacao, "BtnCodAtivacao", QStringLiteral("Trocar Cód. Ativação"));
-    button(BtnBloquearSAT, "BtnBloquearSAT", QStringLiteral("Bloquear/Desbloquear"));
-    button(BitAtualizaSW, "BitAtualizaSW", QStringLiteral("Atualizar SW Básico"));
+    auto pageButtons = [&](bool rodape) {
+        for (const Lugar& l : lugares) {
+            if (l.botao.rodape != rodape) continue;
+            QPushButton* b = button(l.botao.nome, l.botao.legenda);
+            connect(b, &QPushButton::clicked, this, [this, indice = l.indice, name = l.botao.nome] {
+                if (OperationPage* page = PageControl->ensurePage(indice)) page->botaoEsquerdo(name);
+            });
+        }
+    };
+    pageButtons(false);
 
     auto* picture = new QLabel(QStringLiteral("KODRA"), Panel1);
     picture->setObjectName(QStringLiteral("Image1"));
@@ -150,115 +157,58 @@ void TFAtivacao::buildLeftColumn() {
     column->addStretch(1);
     column->addWidget(picture);
     column->addStretch(1);
-    button(BitSuperLog, "BitSuperLog", QStringLiteral("SuperLog"));
-    button(BtnSair, "BtnSair", QStringLiteral("Sair"));
+    pageButtons(true);
+    QPushButton* sair = button(QStringLiteral("BtnSair"), QStringLiteral("Sair"));
 
     // 132 pixels wide, or wider where the font that stands in for Tahoma needs it: every caption
     // keeps a clear margin inside its button.
     const QFontMetrics metrics(captionFont);
     int widest = 0;
-    for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
-        m_leftButtons.insert(b->objectName(), b);
+    for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         widest = std::max(widest, metrics.horizontalAdvance(b->text()));
-    }
     const QMargins margins = column->contentsMargins();
     Panel1->setFixedWidth(std::max(132, widest + 2 * kCaptionClearance + margins.left() + margins.right()));
-    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TFAtivacao::buildPages(QWidget* central) {
-    PageControl = new PageStack(central);
+    PageControl = new PageStack(*this, m_options.paginas, central);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    m_paginas.fill(nullptr, PagCount);
-    // Each page has its place from the start; one still to be built holds it with an empty widget.
-    const bool allNow = m_options.pageRoomPath.isEmpty();
-    for (int index = 0; index < PagCount; ++index) {
-        OperationPage* page = index == PagKodra || allNow ? createPage(index) : nullptr;
-        PageControl->addWidget(page ? static_cast<QWidget*>(page) : new QWidget(PageControl));
-    }
-    for (const PageRow& row : m_options.paginas) {
-        for (const QString& name : row.botoes)
-            if (QPushButton* b = m_leftButtons.value(name))
-                connect(b, &QPushButton::clicked, this, [this, indice = row.indice, name] {
-                    if (OperationPage* page = ensurePage(indice)) page->botaoEsquerdo(name);
-                });
-    }
-    connect(PageControl, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (OperationPage* page = pagina(index)) page->aoMostrar();
-    });
+    connect(PageControl, &PageStack::pageBuilt, this, &TFAtivacao::wireButtons);
+    connect(PageControl, &PageStack::roomGrown, this, &TFAtivacao::growToPages);
+    // Without a place to keep the pages' room, every page is built and measured at start.
+    PageControl->buildStartPages(m_options.pageRoomPath.isEmpty());
 }
 
-OperationPage* TFAtivacao::createPage(int index) {
-    const auto row = std::find_if(m_options.paginas.cbegin(), m_options.paginas.cend(),
-                                  [index](const PageRow& r) { return r.indice == index; });
-    if (row == m_options.paginas.cend() || index < 0 || index >= PagCount) return nullptr;
-    OperationPage* page = row->criar(*this, PageControl);
-    page->setIndice(row->indice);
-    m_paginas[index] = page;
-    return page;
+void TFAtivacao::wireButtons(int index, OperationPage* page) {
+    for (const BotaoEsquerdo& b : m_options.paginas[index].botoes) {
+        QPushButton* button = Panel1->findChild<QPushButton*>(b.nome, Qt::FindDirectChildrenOnly);
+        if (!button) continue;
+        connect(page, &OperationPage::corDosBotoes, button, [button](const QString& cor) {
+            button->setStyleSheet(QStringLiteral("color: %1;").arg(cor));
+        });
+    }
 }
 
-OperationPage* TFAtivacao::ensurePage(int index) {
-    if (OperationPage* page = m_paginas.value(index)) return page;
-    OperationPage* page = createPage(index);
-    if (!page) return nullptr;
-    QWidget* placeholder = PageControl->widget(index);
-    PageControl->insertWidget(index, page);
-    PageControl->removeWidget(placeholder);
-    delete placeholder;
-    if (!m_formCriado) return page;
-    page->aoCriarJanela();
-    // A page that needs more room than was kept (fonts changed since) has it from now on.
-    const QSize need = PageControl->pagesHint();
-    const QSize room = PageControl->room();
-    if (room.isValid() && (need.width() > room.width() || need.height() > room.height())) {
-        PageControl->setRoom(room.expandedTo(need));
-        page_room::write(m_options.pageRoomPath, pageRoomKey(), PageControl->room());
-        // The window's own measure of its central part is renewed at once, not at the next pass of
-        // the event loop, so that the size asked for already counts the larger room.
-        centralWidget()->updateGeometry();
-        if (!isMaximized() && !isFullScreen()) resize(boundedToScreen(*this, size().expandedTo(sizeHint())));
-    }
-    return page;
+OperationPage* TFAtivacao::pagina(int index) const {
+    return PageControl->pagina(index);
+}
+
+void TFAtivacao::growToPages() {
+    // The window's own measure of its central part is renewed at once, not at the next pass of the
+    // event loop, so that the size asked for already counts the larger room.
+    centralWidget()->updateGeometry();
+    if (!isMaximized() && !isFullScreen()) resize(boundedToScreen(*this, size().expandedTo(sizeHint())));
 }
 
 // 788 by 583, or as much more as the pages need in the fonts at hand; on a smaller screen the
-// window is shown maximized and the pages scroll (showOnScreen). Pages not yet built count with the
-// room kept from an earlier start in the same surroundings, the room and the window then bounded to
-// the screen's free area (a measure from a larger screen, or a damaged one, would otherwise open a
-// window beyond the screen and hold its memory); without it they are all built and measured now,
-// and the measure is kept for the next start.
+// window is shown maximized and the pages scroll (showOnScreen). A room kept from an earlier start
+// bounds the window to the screen's free area too.
 void TFAtivacao::sizeToPages() {
-    const QString& path = m_options.pageRoomPath;
-    const QString key = path.isEmpty() ? QString() : pageRoomKey();
-    std::optional<QSize> room = path.isEmpty() ? std::nullopt : page_room::read(path, key);
-    const bool kept = room.has_value();
-    if (kept) room = boundedToScreen(*this, *room);
-    if (!room) {
-        for (int index = 0; index < PagCount; ++index) ensurePage(index);
-        room = PageControl->pagesHint();
-        if (!path.isEmpty()) page_room::write(path, key, *room);
-    }
-    PageControl->setRoom(*room);
+    const bool kept = PageControl->measureRoom(
+        m_options.pageRoomPath, m_linha.administrador ? QStringLiteral("admin") : QStringLiteral("-"));
     const QSize size = QSize(788, 583).expandedTo(sizeHint());
     resize(kept ? boundedToScreen(*this, size) : size);
-}
-
-// What the pages' room depends on besides the pages' own code.
-QString TFAtivacao::pageRoomKey() const {
-    const QFontInfo windowFont(font());
-    return QStringList{buildVersion(),
-                       QString::fromLatin1(qVersion()),
-                       QGuiApplication::platformName(),
-                       style()->name(),
-                       windowFont.family(),
-                       QString::number(windowFont.pixelSize()),
-                       QApplication::font().toString(),
-                       QString::number(logicalDpiY()),
-                       QString::number(devicePixelRatioF()),
-                       m_linha.administrador ? QStringLiteral("admin") : QStringLiteral("-"),
-                       QString::number(m_options.paginas.size())}
-        .join(QLatin1Char('|'));
 }
 
 void TFAtivacao::FormCreate() {
@@ -272,9 +222,7 @@ void TFAtivacao::FormCreate() {
     m_tituloJanela = windowTitle();
     // A save cut short by a crash leaves its temporary file, with the same secrets, beside the real one.
     removeInterruptedSaves(programFolder(), m_acesso.arquivoConfig());
-    for (OperationPage* page : m_paginas)
-        if (page) page->aoCriarJanela();
-    m_formCriado = true;
+    PageControl->windowCreated();
 
     if (!m_linha.temArgumento) {
         // Until a mode is chosen, the access explains a busy device as no mode at all.
@@ -314,7 +262,7 @@ void TFAtivacao::FormCreate() {
     const ConfigCheckResult configs = CheckConfigs(programFolder(), m_cds);
     if (configs != ConfigCheckResult::Ok) prompter().showMessage(configCheckMessage(configs));
 
-    showPage(PagKodra);
+    PageControl->showPage(PageControl->startPage());
     StatusPanel0->clear();
 
     FValida = new TFValida(this);
@@ -323,15 +271,6 @@ void TFAtivacao::FormCreate() {
 
 QString TFAtivacao::numSessao() const {
     return m_ultimaResposta.numSessao().isEmpty() ? QStringLiteral("000000") : m_ultimaResposta.numSessao();
-}
-
-void TFAtivacao::showPage(int index) {
-    ensurePage(index);
-    PageControl->setCurrentIndex(index);
-}
-
-QPushButton* TFAtivacao::leftButton(const QString& objectName) const {
-    return m_leftButtons.value(objectName);
 }
 
 void TFAtivacao::setWaiting(bool waiting) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -16,7 +15,6 @@
 #include "shell/call_window.h"
 #include "shell/page_host.h"
 #include "shell/page_row.h"
-#include "shell/paginas.h"
 #include "shell/situacao_acesso.h"
 
 class DeviceAccess;
@@ -24,7 +22,6 @@ class OperationPage;
 class PageStack;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QStatusBar;
 class CallSequence;
 class Prompter;
@@ -40,16 +37,16 @@ struct StartOptions {
     Prompter* prompter = nullptr;
     std::function<std::optional<TEXEVersionData>(const QString&)> versionReader = GetEXEVersionData;
     std::shared_ptr<DeviceAccess> device;
-    QList<PageRow> paginas;  // the pages the window builds
-    DeviceChoice devices;    // the driver library and the Integrador exchange (empty: the standard ones)
+    QList<PageRow> paginas;  // the pages the window builds, with their left-column buttons
+    DeviceChoice devices;    // the driver library and the Integrador exchange
     // Where the room the pages need is kept between starts. With it, a start builds the page it
     // shows and each other page when it is first opened; without it, every page is built at start.
     QString pageRoomPath;
 };
 
-// The main window: the left column of buttons, the eleven pages and the status bar; it shows the
-// access (operations/acesso.h) and drives it from its radio group. Pages come from the page table and
-// see the window only as a PageHost.
+// The main window: the left column of buttons, the page stack and the status bar; it shows the
+// access (operations/acesso.h) and drives it from its radio group. Pages and their buttons come from
+// the rows of the start options (the program's page table) and see the window only as a PageHost.
 class TFAtivacao : public QMainWindow, public PageHost, private CallWindow {
     Q_OBJECT
 public:
@@ -64,16 +61,12 @@ public:
     CallSequence& calls() override { return *m_calls; }
     ParametrosDataset& cds() override { return m_cds; }
     HostEvents& events() override { return m_events; }
-    void showPage(int index) override;
     void mostrastatus(const QString& text) override;
     QString programFolder() const override;
     const LinhaDeComando& linhaDeComando() const override { return m_linha; }
-    QPushButton* leftButton(const QString& objectName) const override;
     const SituacaoAcesso& situacaoAcesso() const override { return m_situacao; }
     QString msgFalhaComunicacao() const override { return m_acesso.msgFalhaComunicacao(); }
     const Acesso& acesso() const override { return m_acesso; }
-    QByteArray LeArquivo(const QString& path) override;
-    void OpenURL(const QString& target) override;
     std::optional<QString> pedeCodigoAtivacao() override;
 
     // Whether a device call may go now; when not, says why.
@@ -84,7 +77,7 @@ public:
 
     // The page at an index, as its own class (tests and the page table's users); null while a page
     // that is built when first opened has not been opened yet.
-    OperationPage* pagina(int index) const { return m_paginas.value(index); }
+    OperationPage* pagina(int index) const;
     template <typename P>
     P* pagina() const {
         return findChild<P*>();
@@ -115,32 +108,17 @@ private:
     void CursorDefault();
     void buildLeftColumn();
     void buildPages(QWidget* central);
-    // The page at an index from its row; null for an index no row names.
-    OperationPage* createPage(int index);
-    // The page at an index, built now in its place when it has not been yet.
-    OperationPage* ensurePage(int index);
+    // The buttons of a page take the colour it asks for.
+    void wireButtons(int index, OperationPage* page);
     void sizeToPages();
-    QString pageRoomKey() const;
+    // The window grows to show a page that needed more room than was measured.
+    void growToPages();
     void FormCreate();
     void mostraAcesso();
 
-    // Left column; tests and pages reach these by object name.
+    // Left column: the access mode, each page's buttons from its row, the picture and "Sair".
     QWidget* Panel1;
     RadioGroup* RadioAcesso;
-    QPushButton* BtnPrincipal;
-    QPushButton* BtnConfRede;
-    QPushButton* BtnConfRedeMFE;
-    QPushButton* BtnAtivacao;
-    QPushButton* BtnAssocAssin;
-    QPushButton* BtnTestefimafim;
-    QPushButton* BitBtnStatus;
-    QPushButton* BitBtnStatusMFE;
-    QPushButton* BitLogs;
-    QPushButton* BtnCodAtivacao;
-    QPushButton* BtnBloquearSAT;
-    QPushButton* BitAtualizaSW;
-    QPushButton* BitSuperLog;
-    QPushButton* BtnSair;
 
     PageStack* PageControl;
     QStatusBar* StatusBar;
@@ -159,11 +137,8 @@ private:
     HostEvents m_events;
     SituacaoAcesso m_situacao;
     std::unique_ptr<CallSequence> m_calls;
-    QList<OperationPage*> m_paginas;
-    QHash<QString, QPushButton*> m_leftButtons;
     int m_modoSelecionado = -1;
     bool m_started = false;
     bool m_cursorOverridden = false;
     bool m_fecharPedido = false;
-    bool m_formCriado = false;  // the creation handler has run: a page built later runs its own
 };

@@ -5,7 +5,7 @@
 class PageHost;
 
 // A page of the main window with its operation. Each page is one class in its own source under
-// operations/, created from the page table, and talks to the window only through PageHost.
+// pages/, created from its row of the page table, and talks to the window only through PageHost.
 class OperationPage : public PageFrame {
     Q_OBJECT
 public:
@@ -20,13 +20,16 @@ public:
     // The page has just become the current page.
     virtual void aoMostrar() {}
 
-    int indice() const { return m_indice; }
-    void setIndice(int indice) { m_indice = indice; }
+    // Makes this page the window's current page.
+    void mostraPagina();
+
+signals:
+    // The captions of this page's left-column buttons take this colour ("green", "red").
+    void corDosBotoes(const QString& cor);
 
 protected:
     PageHost& host() const { return m_host; }
 
 private:
     PageHost& m_host;
-    int m_indice = -1;
 };

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <optional>
 
 #include "core/start_options.h"
-#include "shell/paginas.h"
 
 class Acesso;
 class CallSequence;
 class ParametrosDataset;
 class Prompter;
-class QPushButton;
 struct SituacaoAcesso;
 
 // What the window tells its pages as it happens; pages connect to these instead of being written to.
@@ -28,7 +25,9 @@ signals:
 // What the window offers its pages. A page talks to this and never to the window itself. Pages take
 // values and keep what they need: the response comes with the call's reading (Resposta, with its
 // session number), the prompt's code from pedeCodigoAtivacao, the failure text from
-// msgFalhaComunicacao. The window holds nothing a page writes.
+// msgFalhaComunicacao. The window holds nothing a page writes. Names are lower camel case: the
+// specified names of the window's state and helpers (numSessao, msgFalhaComunicacao, dllCarregada,
+// cds, mostrastatus) in Portuguese, the kit's in English.
 class PageHost {
 public:
     virtual ~PageHost() = default;
@@ -38,16 +37,12 @@ public:
     virtual CallSequence& calls() = 0;
     virtual HostEvents& events() = 0;
 
-    // Makes the page current; its show handler runs when it was not current before.
-    virtual void showPage(int index) = 0;
     virtual void mostrastatus(const QString& text) = 0;
     // The folder where the program's files live: beside the program, or the user's data folder when
     // the program is installed.
     virtual QString programFolder() const = 0;
     // The command line the program was started with.
     virtual const LinhaDeComando& linhaDeComando() const = 0;
-    // A button of the left column, by its object name (the device query colours "BtnPrincipal").
-    virtual QPushButton* leftButton(const QString& objectName) const = 0;
     // Where device calls go, as the main page shows it.
     virtual const SituacaoAcesso& situacaoAcesso() const = 0;
     // The session number of the last device call; "000000" before the first.
@@ -56,11 +51,6 @@ public:
     virtual QString msgFalhaComunicacao() const = 0;
     // The access the calls go by (mode, library, Integrador folder), as it is now.
     virtual const Acesso& acesso() const = 0;
-
-    // A text file's bytes without line breaks; a missing or unreadable file is reported and reads empty.
-    virtual QByteArray LeArquivo(const QString& path) = 0;
-    // Opens an existing local file with the desktop's program for it; anything else is refused.
-    virtual void OpenURL(const QString& target) = 0;
     // Asks for the current activation code with FValida: the trimmed code, or nothing when the
     // prompt was closed without "Validar". The only way a page gets the prompt's code; a page that
     // reads it again later keeps the value.

@@ -5,13 +5,13 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "pages/grupo_interface_rede.h"
 #include "pages/pagina_conf_rede.h"
 #include "pages/pagina_conf_rede_mfe.h"
-#include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
-#include "support/window_fixture.h"
 #include "support/controls.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -39,7 +39,8 @@ class TestPaginaAtivacao : public QObject {
 private slots:
     void pageAsOpened() {
         Ativacao t;
-        QCOMPARE(control<QStackedWidget>(*t.w, "PageControl")->currentIndex(), int(PagAtivar));
+        QCOMPARE(control<QStackedWidget>(*t.w, "PageControl")->currentIndex(),
+                 indiceDaPagina<PaginaAtivacao>());
         QCOMPARE(t.focused(), QStringLiteral("EdtCodAtiv2"));
         QVERIFY(!t.p->rgTipoCert->isEnabled());
         QCOMPARE(t.p->rgTipoCert->itemIndex(), 0);

@@ -9,9 +9,9 @@
 
 #include "core/ansi_codec.h"
 #include "core/parametros_dataset.h"
+#include "pages/grupo_interface_rede.h"
 #include "pages/pagina_conf_rede.h"
 #include "pages/pagina_conf_rede_mfe.h"
-#include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
 #include "support/controls.h"

@@ -107,7 +107,7 @@ private slots:
         if (!answer.isEmpty()) j.device->answerWithSession(answer);
         j.page->MemoLogs->setPlainText(QStringLiteral("anterior"));
         j.abre(qPrintable(button), code);
-        QCOMPARE(control<QStackedWidget>(*j.w, "PageControl")->currentIndex(), int(PagLog));
+        QCOMPARE(control<QStackedWidget>(*j.w, "PageControl")->currentIndex(), indiceDaPagina<PaginaLog>());
         const bool superLog = button == QLatin1String("BitSuperLog");
         QCOMPARE(j.page->titleBar()->text(),
                  superLog ? QStringLiteral("SuperLog KODRA") : QStringLiteral("EXTRAÇÃO DOS LOGS"));

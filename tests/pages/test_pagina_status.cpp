@@ -74,7 +74,7 @@ private slots:
 
         w.findChild<QPushButton*>(button)->click();
 
-        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagStatus));
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), indiceDaPagina<PaginaStatus>());
         const bool mfe = button.endsWith(QLatin1String("MFE"));
         QCOMPARE(page->titleBar()->text(),
                  mfe ? QStringLiteral("STATUS OPERACIONAL MFE") : QStringLiteral("STATUS OPERACIONAL"));

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "pages/grupo_interface_rede.h"
 #include "pages/pagina_conf_rede.h"
 #include "pages/pagina_conf_rede_mfe.h"
 #include "shell/fativacao.h"
-#include "shell/grupo_interface_rede.h"
 #include "shell/labelled_edit.h"
 #include "shell/radio_group.h"
 #include "shot_registry.h"

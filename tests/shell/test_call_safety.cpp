@@ -60,7 +60,7 @@ private slots:
         control<QPushButton>(w, "BtnPrincipal")->click();
         QVERIFY(pressedDuringCall);
         QCOMPARE(driver.calls(), 1);
-        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagKodra));
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), indiceDaPagina<PaginaKodra>());
         QCOMPARE(control<RadioGroup>(w, "RadioAcesso")->itemIndex(), 0);
         QVERIFY(control<RadioGroup>(w, "RadioAcesso")->item(0)->isChecked());
         QCOMPARE(w.acesso().dllCarregada(), QStringLiteral("libmfe.so"));

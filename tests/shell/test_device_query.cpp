@@ -12,7 +12,10 @@
 #include "core/ansi_codec.h"
 #include "core/response_fields.h"
 #include "pages/pagina_kodra.h"
+#include "pages/pagina_log.h"
+#include "pages/pagina_teste.h"
 #include "shell/fmsefaz.h"
+#include "shell/page_stack.h"
 #include "shell/radio_group.h"
 #include "support/controls.h"
 #include "support/window_fixture.h"
@@ -98,7 +101,7 @@ private slots:
         if (!sefaz.isEmpty())
             fx.prompter.answerDialog(
                 [&](QDialog& d) { sefazShown = static_cast<TFMSefaz&>(d).MemoSefaz->toPlainText(); });
-        w.showPage(PagTeste);
+        control<PageStack>(w, "PageControl")->showPage(indiceDaPagina<PaginaTeste>());
         QVERIFY(!w.pagina<PaginaKodra>()->lbloperante->isVisibleTo(w.pagina<PaginaKodra>()));
         w.pagina<PaginaKodra>()->BitBtn6->click();
         QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), 0);
@@ -143,7 +146,7 @@ private slots:
         fx.installTestDriver();
         fx.settings("[DEFAULT]\r\n");
         TFAtivacao& w = fx.start();
-        w.showPage(PagLog);
+        control<PageStack>(w, "PageControl")->showPage(indiceDaPagina<PaginaLog>());
         control<QPushButton>(w, "BtnPrincipal")->click();
         QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), 0);
         QCOMPARE(fx.prompter.messages(),

@@ -10,6 +10,8 @@
 #include "pages/code_prompt.h"
 #include "pages/pagina_ativacao.h"
 #include "pages/pagina_kodra.h"
+#include "pages/pagina_teste.h"
+#include "shell/arquivos_usuario.h"
 #include "shell/radio_group.h"
 #include "support/controls.h"
 #include "support/special_files.h"
@@ -64,7 +66,7 @@ private slots:
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel7")));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("Panel4")));
         control<QPushButton>(w, "BtnAtivacao")->click();
-        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), int(PagAtivar));
+        QCOMPARE(control<QStackedWidget>(w, "PageControl")->currentIndex(), indiceDaPagina<PaginaAtivacao>());
         QVERIFY(fx.prompter.problems().isEmpty());
     }
 
@@ -162,7 +164,7 @@ private slots:
         fx.writeFile(QStringLiteral("CFe.xml"), "<CFe/>");
         TFAtivacao& w = fx.start({QStringLiteral("/x")});
         const QString path = target.contains(QLatin1Char(':')) || target.isEmpty() ? target : fx.path(target);
-        w.OpenURL(path);
+        OpenURL(fx.prompter, path);
         const QStringList shown = fx.prompter.texts(QStringLiteral("open-file"));
         QCOMPARE(shown, opened ? QStringList{QFileInfo(path).absoluteFilePath()} : QStringList{});
     }

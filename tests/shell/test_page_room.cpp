@@ -9,6 +9,9 @@
 #include <QStackedWidget>
 
 #include "core/page_room.h"
+#include "pages/pagina_conf_rede_mfe.h"
+#include "pages/pagina_kodra.h"
+#include "pages/pagina_teste.h"
 #include "shell/operation_page.h"
 #include "support/controls.h"
 #include "support/offscreen_screens.h"
@@ -18,7 +21,7 @@ namespace {
 
 int builtPages(const TFAtivacao& w) {
     int built = 0;
-    for (int index = 0; index < PagCount; ++index)
+    for (int index = 0; index < int(tabelaDePaginas().size()); ++index)
         if (w.pagina(index)) ++built;
     return built;
 }
@@ -56,24 +59,25 @@ private slots:
 
         // The first start measures every page and keeps the measure.
         TFAtivacao& first = fx.start(arguments);
-        QCOMPARE(builtPages(first), int(PagCount));
+        QCOMPARE(builtPages(first), int(tabelaDePaginas().size()));
         QCOMPARE(first.size(), full);
         QVERIFY(QFile::exists(fx.pageRoomPath));
 
         // The next one builds the main page alone, at the same size.
         TFAtivacao& next = fx.start(arguments);
         QCOMPARE(builtPages(next), 1);
-        QVERIFY(next.pagina(PagKodra));
+        QVERIFY(next.pagina(indiceDaPagina<PaginaKodra>()));
         QCOMPARE(next.size(), full);
 
         // A page is built when its button opens it, in its own place, and shown.
         control<QPushButton>(next, "BtnConfRedeMFE")->click();
-        QVERIFY(next.pagina(PagConfRedeMFE));
+        QVERIFY(next.pagina(indiceDaPagina<PaginaConfRedeMFE>()));
         QCOMPARE(builtPages(next), 2);
         auto* stack = control<QStackedWidget>(next, "PageControl");
-        QCOMPARE(stack->count(), int(PagCount));
-        QCOMPARE(stack->currentWidget(), next.pagina(PagConfRedeMFE));
-        QCOMPARE(stack->indexOf(next.pagina(PagConfRedeMFE)), int(PagConfRedeMFE));
+        QCOMPARE(stack->count(), int(tabelaDePaginas().size()));
+        QCOMPARE(stack->currentWidget(), next.pagina(indiceDaPagina<PaginaConfRedeMFE>()));
+        QCOMPARE(stack->indexOf(next.pagina(indiceDaPagina<PaginaConfRedeMFE>())),
+                 indiceDaPagina<PaginaConfRedeMFE>());
         QCOMPARE(next.size(), full);
     }
 
@@ -86,23 +90,24 @@ private slots:
         fx.start();
         TFAtivacao& w = fx.start();
         w.show();
-        QVERIFY(!w.pagina(PagTeste));
+        QVERIFY(!w.pagina(indiceDaPagina<PaginaTeste>()));
         device.answerWithSession("08000|SAT em opera\xC3\xA7\xC3\xA3o||");
         control<QPushButton>(w, "BitBtn6")->click();
         QTRY_COMPARE(device.count(), 1);
         QTRY_VERIFY(control<QPushButton>(w, "BtnPrincipal")->isEnabled());
         const QString session = QStringLiteral("%1").arg(device.last().numeroSessao, 6, 10, QLatin1Char('0'));
         control<QPushButton>(w, "BtnTestefimafim")->click();
-        QVERIFY(w.pagina(PagTeste));
+        QVERIFY(w.pagina(indiceDaPagina<PaginaTeste>()));
         QCOMPARE(control<QLineEdit>(w, "Edit1")->text(), session);
-        QVERIFY(!control<QPushButton>(w, "BitBtn10")->isVisibleTo(w.pagina(PagTeste)));
+        QVERIFY(!control<QPushButton>(w, "BitBtn10")->isVisibleTo(w.pagina(indiceDaPagina<PaginaTeste>())));
 
         fx.start({QStringLiteral("/ADMIN")});  // measures the administrator's pages
         TFAtivacao& late = fx.start({QStringLiteral("/ADMIN")});
-        QVERIFY(!late.pagina(PagTeste));
+        QVERIFY(!late.pagina(indiceDaPagina<PaginaTeste>()));
         control<QPushButton>(late, "BtnTestefimafim")->click();
         QCOMPARE(control<QLineEdit>(late, "Edit1")->text(), QStringLiteral("000000"));
-        QVERIFY(control<QPushButton>(late, "BitBtn10")->isVisibleTo(late.pagina(PagTeste)));
+        QVERIFY(
+            control<QPushButton>(late, "BitBtn10")->isVisibleTo(late.pagina(indiceDaPagina<PaginaTeste>())));
     }
 
     // A measure taken where the pages needed less room (other fonts, say) is mended when a page that
@@ -166,7 +171,7 @@ private slots:
         QVERIFY(QDir().mkpath(fx.pageRoomPath));
         for (int start = 0; start < 2; ++start) {
             TFAtivacao& w = fx.start();
-            QCOMPARE(builtPages(w), int(PagCount));
+            QCOMPARE(builtPages(w), int(tabelaDePaginas().size()));
             QCOMPARE(w.size(), full);
         }
     }

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/arquivos_usuario.h"
 #include "shell/fvalida.h"
 #include "shell/masked_edit.h"
 #include "support/window_fixture.h"
@@ -49,10 +50,10 @@ private slots:
         WindowFixture fx;
         TFAtivacao& w = fx.start({QStringLiteral("/x")});
         fx.writeFile(QStringLiteral("tres.txt"), "um\r\ndois\nt\xEAs\r\n");
-        QCOMPARE(w.LeArquivo(fx.path(QStringLiteral("tres.txt"))), QByteArray("umdoist\xEAs"));
+        QCOMPARE(LeArquivo(fx.prompter, fx.path(QStringLiteral("tres.txt"))), QByteArray("umdoist\xEAs"));
         QVERIFY(fx.prompter.messages().isEmpty());
         const QString missing = fx.path(QStringLiteral("nada.txt"));
-        QCOMPARE(w.LeArquivo(missing), QByteArray());
+        QCOMPARE(LeArquivo(fx.prompter, missing), QByteArray());
         QCOMPARE(fx.prompter.messages(),
                  QStringList{QStringLiteral("Arquivo: ") + missing + QStringLiteral(" não foi encontrado!")});
     }

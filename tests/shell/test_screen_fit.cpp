@@ -100,7 +100,7 @@ private slots:
         }
 
         // Every page's controls can be brought into view; on the desktop nothing needs scrolling.
-        for (int index = 0; index < PagCount; ++index) {
+        for (int index = 0; index < int(tabelaDePaginas().size()); ++index) {
             control<QStackedWidget>(w, "PageControl")->setCurrentIndex(index);
             QApplication::processEvents();  // the page lays itself out as it is shown
             OperationPage* page = w.pagina(index);

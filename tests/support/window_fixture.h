@@ -22,6 +22,7 @@ struct WindowFixture {
     DeviceChoice devices;                     // empty: the driver library and the Integrador folders
     std::unique_ptr<TFAtivacao> window;
     QString pageRoomPath;  // set: the window keeps the pages' room there and builds pages when opened
+    QList<PageRow> paginas = tabelaDePaginas();  // the pages and their left-column buttons
     bool checkLeftovers = true;
 
     ~WindowFixture() {
@@ -74,7 +75,7 @@ struct WindowFixture {
                                  return GetEXEVersionData(file);
                              },
                              device,
-                             tabelaDePaginas(),
+                             paginas,
                              devices,
                              pageRoomPath};
         window = std::make_unique<TFAtivacao>(options);

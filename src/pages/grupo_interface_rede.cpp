@@ -1,4 +1,4 @@
-#include "shell/grupo_interface_rede.h"
+#include "pages/grupo_interface_rede.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/operacao_com_codigo.h"
+#include "pages/operacao_com_codigo.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "shell/grava_parametros.h"
+#include "pages/grava_parametros.h"
 
 #include "core/parametros_dataset.h"
 #include "shell/page_host.h"
