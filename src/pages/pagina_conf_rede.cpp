@@ -85,7 +85,7 @@ void PaginaConfRede::TabConfRedeShow() {
 
 void PaginaConfRede::BitConfRedeClick() {
     namespace op = configuracao_rede;
-    op::Entrada entrada{LblEdtCodRede->text(), itemIndex(CbotipoInter), controles->valores()};
+    op::Entrada entrada{LblEdtCodRede->text(), itemIndex(CbotipoInter), controles->valores(), {}};
     conheceCodigo(entrada.codigo);
     if (const auto recusa = op::valida(entrada))
         return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtCodRede; });

@@ -135,7 +135,7 @@ Prioridade PaginaConfRedeMFE::prioridade() const {
 
 void PaginaConfRedeMFE::BitEnviarMFEConfRedeClick() {
     namespace op = configuracao_rede_mfe;
-    op::Entrada entrada{LblEdtMFECodRede->text(), interface1->valores(), modem(), prioridade()};
+    op::Entrada entrada{LblEdtMFECodRede->text(), interface1->valores(), modem(), prioridade(), {}};
     conheceCodigo(entrada.codigo);
     if (const auto recusa = op::valida(entrada))
         return mostraRecusa(host(), *recusa, [this](op::Campo) { return LblEdtMFECodRede; });
