@@ -8,6 +8,9 @@ std::optional<Resposta> chama(Contexto& c, const DeviceRequest& pedido) {
     if (!c.acesso.device) {
         *c.ambiente.erros << comoTexto(c.acesso.erro) << '\n';
         c.ambiente.erros->flush();
+        // A script reading the JSON learns why nothing was asked: no library, or no mode chosen.
+        if (c.json)
+            escreveRelato(c, Relato{Resposta(QString(), {}, c.acesso.falha), {c.acesso.erro}, {}, {}});
         return std::nullopt;
     }
     return callDirect(*c.acesso.device, pedido);

@@ -7,6 +7,7 @@
 #include "cli/relato.h"
 #include "core/profile_file.h"
 #include "core/program_folders.h"
+#include "device/call_journal.h"
 #include "operations/access_messages.h"
 
 namespace {
@@ -38,12 +39,18 @@ Acesso abreAcessoDaChamada(const QCommandLineParser& parser, const Ambiente& amb
 
 namespace {
 
+constexpr int kDesconhecidoVerificar = 3;
+
 int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
     QCommandLineParser parser;
     const LeituraDaLinha leitura = leLinha(parser, argumentos);
     if (!leitura.erro.isEmpty()) {
         *ambiente.erros << leitura.erro << '\n';
         ambiente.erros->flush();
+        // A monitoring engine reads any status above 3 as a failure of its own: verificar's wrong
+        // usage is UNKNOWN, as the plugins' conventions want.
+        if (parser.positionalArguments().value(0) == QLatin1String("verificar"))
+            return kDesconhecidoVerificar;
         return saida::kUsoErrado;
     }
     if (!leitura.chamada) {
@@ -52,6 +59,8 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
         return saida::kSucesso;
     }
     const Comando& comando = *leitura.chamada->comando;
+    // The journal tells apart who called: this command, and verificar as a monitoring check.
+    setJournalOrigin(QStringLiteral("linha de comando"), comando.nome);
     Contexto c{parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}};
     if (comando.acessaDispositivo) c.acesso = abreAcessoDaChamada(parser, ambiente);
     const QString arquivo = parser.value(opcoes::codigoArquivo());

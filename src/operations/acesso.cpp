@@ -25,11 +25,13 @@ Acesso abreAcessoDll(const QStringList& libraryFolders) {
     const QString path = findInFolders(libraryFolders, platform::driverLibraryFileName());
     if (!QFileInfo::exists(path)) {
         a.erro = a.msgFalhaComunicacao;
+        a.falha = FalhaChamada::SemBiblioteca;
         return a;
     }
     auto driver = std::make_shared<DriverLibrary>();
     if (driver->load(path) != DriverLibrary::LoadOutcome::Loaded) {
         a.erro = msgErroCargaDll();
+        a.falha = FalhaChamada::SemBiblioteca;
         return a;
     }
     a.device = std::move(driver);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/falha_chamada.h"
 #include "core/start_options.h"
 
 class DeviceAccess;
@@ -16,6 +17,8 @@ struct Acesso {
     QString msgFalhaComunicacao;
     // Why device is null: the mode is not chosen, the library is missing or does not load.
     QString erro;
+    // SemBiblioteca when the library is missing or does not load; Nenhuma otherwise.
+    FalhaChamada falha = FalhaChamada::Nenhuma;
 };
 
 // The folders the missing-library message names: none when the library is looked up beside the

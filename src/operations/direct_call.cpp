@@ -7,6 +7,8 @@
 
 Resposta callDirect(DeviceAccess& device, const DeviceRequest& request) {
     const QString numSessao = geranumsessao();
-    const QByteArray response = journaledCall(device, request.function, numSessao.toInt(), request.args);
-    return Resposta(ansi::toUnicode(response), numSessao);
+    FalhaChamada falha = FalhaChamada::Nenhuma;
+    const QByteArray response =
+        journaledCall(device, request.function, numSessao.toInt(), request.args, &falha);
+    return Resposta(ansi::toUnicode(response), numSessao, falha);
 }
