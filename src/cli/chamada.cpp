@@ -1,5 +1,7 @@
 #include "cli/chamada.h"
 
+#include <QJsonValue>
+
 #include "cli/comandos.h"
 #include "cli/relato.h"
 #include "operations/direct_call.h"
@@ -9,8 +11,11 @@ std::optional<Resposta> chama(Contexto& c, const DeviceRequest& pedido) {
         *c.ambiente.erros << comoTexto(c.acesso.erro) << '\n';
         c.ambiente.erros->flush();
         // A script reading the JSON learns why nothing was asked: no library, or no mode chosen.
-        if (c.json)
-            escreveRelato(c, Relato{Resposta(QString(), {}, c.acesso.falha), {c.acesso.erro}, {}, {}});
+        if (c.json) {
+            Relato relato{Resposta(QString(), {}, c.acesso.falha), {c.acesso.erro}, {}, {}};
+            relato.extra.insert(QStringLiteral("sessao"), QJsonValue());  // nothing was asked
+            escreveRelato(c, relato);
+        }
         return std::nullopt;
     }
     return callDirect(*c.acesso.device, pedido);

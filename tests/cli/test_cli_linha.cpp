@@ -230,6 +230,50 @@ private slots:
         QCOMPARE(fx.device->count(), 2);
     }
 
+    // Nothing could be asked: the JSON says why (no library: sem_biblioteca; no mode chosen: no kind).
+    void semBibliotecaEmJson() {
+        CliFixture fx;
+        fx.comDispositivo = false;
+        writeAll(fx.pasta.filePath(QStringLiteral("mfe-kodra.ini")), "[DEFAULT]\r\n");
+        QCOMPARE(fx.run({"consultar", "--dll", "--json"}), 2);
+        QCOMPARE(fx.json().value(QStringLiteral("falha")).toString(), QStringLiteral("sem_biblioteca"));
+        QVERIFY(fx.json().value(QStringLiteral("sessao")).isNull());
+        QVERIFY(fx.json().value(QStringLiteral("mensagem")).toString().contains(QStringLiteral("se a DLL")));
+        QCOMPARE(fx.run({"consultar", "--json"}), 2);
+        QVERIFY(fx.json().value(QStringLiteral("falha")).isNull());
+        QVERIFY(fx.json()
+                    .value(QStringLiteral("mensagem"))
+                    .toString()
+                    .contains(QStringLiteral("não foi selecionado")));
+        fx.terminal = kCodigo;
+        QCOMPARE(fx.run({"verificar", "--dll", "--json"}), 3);
+        QCOMPARE(fx.json().value(QStringLiteral("falha")).toString(), QStringLiteral("sem_biblioteca"));
+        QCOMPARE(fx.device->count(), 0);
+    }
+
+    // The failure kind of each answer, in the JSON: null on an answer, refusals included.
+    void falhaEmJson_data() {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("resposta") << QByteArray("000001|08000|MFE em operação||") << QString();
+        QTest::newRow("ocupado") << QByteArray("000001|08098|SAT em processamento. Tente novamente.||")
+                                 << "ocupado";
+        QTest::newRow("nada") << QByteArray() << "sem_resposta";
+        QTest::newRow("ilegível") << QByteArray("resposta sem separadores") << "ilegivel";
+    }
+    void falhaEmJson() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, falha);
+        CliFixture fx;
+        fx.device->answer(resposta);
+        fx.run({"consultar", "--json"});
+        const QJsonValue dita = fx.json().value(QStringLiteral("falha"));
+        if (falha.isEmpty())
+            QVERIFY(dita.isNull() && fx.json().contains(QStringLiteral("falha")));
+        else
+            QCOMPARE(dita.toString(), falha);
+    }
+
     void statusComoObjeto() {
         CliFixture fx;
         fx.terminal = kCodigo;
