@@ -20,6 +20,7 @@ std::unique_ptr<RunningProgram> startProgram(QApplication& app) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mfe-kodra.png")));
     installToolkitTranslation(app);
     setJournalPath(defaultJournalPath());
+    setJournalOrigin(QStringLiteral("janela"));
     QStringList arguments = QCoreApplication::arguments();
     const QString programFile = QCoreApplication::applicationFilePath();
     arguments.removeFirst();

@@ -20,4 +20,7 @@ struct Ambiente {
     QTextStream* erros = nullptr;
     // When set, the device every command talks to, whatever the settings say.
     std::shared_ptr<DeviceAccess> dispositivo;
+    // Ends the program at once with the status, once a device call was given up (still running in
+    // the driver library). Unset (tests in one process): the command returns, the call runs on.
+    std::function<void(int status)> encerra;
 };

@@ -1,10 +1,17 @@
+#include <QElapsedTimer>
 #include <QJsonArray>
 
+#include "cli/chamada_com_prazo.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
 #include "cli/relato.h"
 #include "core/mascara_segredos.h"
+#include "device/device_access.h"
 #include "operations/verificacao.h"
+
+// The monitoring plugins' conventions: the exit status is the state (a usage error is UNKNOWN), the
+// first line is the summary with the performance data after "|", details follow on their own lines,
+// and the whole check, device calls included, ends within --timeout.
 
 namespace {
 
@@ -23,65 +30,122 @@ int saidaDoEstado(verificacao::Estado estado) {
     return 3;
 }
 
-// A limit given on the command line: a whole number from 0.
-std::optional<int> limite(const Contexto& c, const QString& opcao, int padrao) {
+// A number given on the command line: a whole number from `minimo`.
+std::optional<int> numero(const Contexto& c, const QString& opcao, int padrao, int minimo) {
     if (!c.parser.isSet(opcao)) return padrao;
     bool ok = false;
     const int n = c.parser.value(opcao).toInt(&ok, 10);
-    if (!ok || n < 0) return std::nullopt;
+    if (!ok || n < minimo) return std::nullopt;
     return n;
 }
 
-// Nothing could be asked: the one-line summary of an unknown state.
-int desconhecido(Contexto& c, const QString& motivo) {
+// One line of text, as monitoring engines take it: no line break, no ";" (a separator to them).
+QString umaLinha(const QString& texto) {
+    return comoTexto(texto).simplified().replace(QLatin1Char(';'), QLatin1Char(','));
+}
+
+struct Verificacao {
+    verificacao::Veredito resultado;
+    Resposta resposta;  // what the device answered; empty when nothing was asked or nothing came
+    double segundos = 0;
+};
+
+void escreve(Contexto& c, const Verificacao& v, const verificacao::Limites& limites) {
+    const QString perf = verificacao::desempenho(v.resultado, limites, v.segundos);
+    if (c.json) {
+        Relato relato{v.resposta, {}, {}, {}};
+        if (v.resposta.retorno().isEmpty()) {
+            // Nothing came: the reason is the message; no code, no fields.
+            relato.mensagens << v.resultado.motivos.value(0);
+            if (v.resposta.numSessao().isEmpty()) relato.extra.insert(QStringLiteral("sessao"), QJsonValue());
+        }
+        relato.extra.insert(QStringLiteral("estado"), verificacao::nome(v.resultado.estado));
+        relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(v.resultado.motivos));
+        relato.extra.insert(QStringLiteral("desempenho"), perf);
+        escreveRelato(c, relato);
+        return;
+    }
+    QTextStream& out = *c.ambiente.saida;
+    out << umaLinha(mascara::texto(verificacao::resumo(v.resultado))) << QStringLiteral(" | ") << perf
+        << '\n';
+    for (const QString& linha : v.resultado.medidas.detalhes) out << umaLinha(mascara::texto(linha)) << '\n';
+    out.flush();
+}
+
+// Nothing could be asked, or nothing came: an unknown state, for one reason.
+verificacao::Veredito desconhecido(const QString& motivo) {
     verificacao::Veredito r;
     r.estado = verificacao::Estado::UNKNOWN;
-    r.motivos << comoTexto(motivo).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (c.json) {
-        // Nothing was asked: no session, no code, no fields.
-        Relato relato{Resposta(), {r.motivos.first()}, {}, {}};
-        relato.extra.insert(QStringLiteral("sessao"), QJsonValue());
-        relato.extra.insert(QStringLiteral("estado"), verificacao::nome(r.estado));
-        relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(r.motivos));
-        escreveRelato(c, relato);
-    } else {
-        *c.ambiente.saida << mascara::texto(verificacao::resumo(r)) << '\n';
-        c.ambiente.saida->flush();
-    }
-    return saidaDoEstado(r.estado);
+    r.motivos << umaLinha(motivo);
+    return r;
+}
+
+// The usage error's line, on the error output; the status is UNKNOWN's.
+int usoErrado(Contexto& c, const QString& texto) {
+    *c.ambiente.erros << texto << '\n';
+    c.ambiente.erros->flush();
+    return saidaDoEstado(verificacao::Estado::UNKNOWN);
 }
 
 }  // namespace
 
 int executaVerificar(Contexto& c) {
+    QElapsedTimer relogio;
+    relogio.start();
     verificacao::Limites limites;
-    const auto dias = limite(c, QStringLiteral("dias-sem-transmissao"), limites.diasSemTransmissao);
-    const auto pendentes = limite(c, QStringLiteral("pendentes"), limites.pendentes);
-    const auto certificado = limite(c, QStringLiteral("dias-certificado"), limites.diasCertificado);
-    if (!dias || !pendentes || !certificado) {
-        *c.ambiente.erros << QStringLiteral("Os limites de verificar são números inteiros a partir de 0.\n");
-        c.ambiente.erros->flush();
-        return 64;
-    }
+    const auto dias = numero(c, QStringLiteral("dias-sem-transmissao"), limites.diasSemTransmissao, 0);
+    const auto pendentes = numero(c, QStringLiteral("pendentes"), limites.pendentes, 0);
+    const auto certificado = numero(c, QStringLiteral("dias-certificado"), limites.diasCertificado, 0);
+    if (!dias || !pendentes || !certificado)
+        return usoErrado(c, QStringLiteral("Os limites de verificar são números inteiros a partir de 0."));
+    const auto timeout = numero(c, QStringLiteral("timeout"), verificacao::kTimeoutPadrao, 1);
+    if (!timeout)
+        return usoErrado(
+            c, QStringLiteral("O tempo de --timeout é um número inteiro de segundos, a partir de 1."));
     limites = {*dias, *pendentes, *certificado};
-    // No device: said in the summary line, never on the error output.
-    if (!c.acesso->erro().isEmpty()) return desconhecido(c, c.acesso->erro());
-    const auto codigo = c.codigo();
-    if (!codigo) return desconhecido(c, QStringLiteral("sem código de ativação"));
 
-    const auto chamada = c.chamada(verificacao::pedido(*codigo));
-    if (!chamada) return desconhecido(c, c.acesso->erro());
-    const Resposta& r = *chamada;
-    const verificacao::Veredito v = verificacao::avalia(r, limites, c.ambiente.agora());
-    Relato relato{r, {}, {verificacao::resumo(v)}, {}};
-    relato.extra.insert(QStringLiteral("estado"), verificacao::nome(v.estado));
-    relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(v.motivos));
-    if (c.json) {
-        escreveRelato(c, relato);
-    } else {
-        // Only the summary: monitoring systems show the first line.
-        *c.ambiente.saida << mascara::texto(relato.linhas.first()) << '\n';
-        c.ambiente.saida->flush();
+    Verificacao v;
+    const auto termina = [&](bool chamadaPresa) {
+        v.segundos = relogio.elapsed() / 1000.0;
+        escreve(c, v, limites);
+        const int status = saidaDoEstado(v.resultado.estado);
+        // A call stuck in the driver library must not keep the program alive.
+        if (chamadaPresa && c.ambiente.encerra) c.ambiente.encerra(status);
+        return status;
+    };
+    // No device: said in the summary line, never on the error output.
+    const std::shared_ptr<DeviceAccess> device = c.acesso->dispositivo();
+    if (!device) {
+        v.resultado = desconhecido(c.acesso->erro());
+        v.resposta = Resposta(QString(), {}, c.acesso->falha());
+        return termina(false);
     }
-    return saidaDoEstado(v.estado);
+    const auto codigo = c.codigo();
+    if (!codigo) {
+        v.resultado = desconhecido(QStringLiteral("sem código de ativação"));
+        return termina(false);
+    }
+
+    const std::chrono::milliseconds prazo = std::chrono::seconds(*timeout);
+    const auto resta = [&] { return prazo - std::chrono::milliseconds(relogio.elapsed()); };
+    const bool integrador = device->accessMode() == QLatin1String("INTEGRADOR");
+    const DeviceRequest pedido = verificacao::pedido(*codigo);
+    std::optional<Resposta> r = chamaComPrazo(device, pedido, resta());
+    bool presa = !r;
+    // A device busy with a sale answers its busy code: asked once more while time is left.
+    if (r && r->falha() == FalhaChamada::Ocupado && resta() > std::chrono::milliseconds(0)) {
+        if (auto outra = chamaComPrazo(device, pedido, resta()))
+            r = outra;
+        else
+            presa = true;
+    }
+    // The exchange gave up at the bound: as much a call that did not come back in time.
+    if (!r || (integrador && r->falha() == FalhaChamada::SemResposta)) {
+        v.resultado = desconhecido(verificacao::msgSemResposta(*timeout));
+        v.resposta = Resposta(QString(), r ? r->numSessao() : QString(), FalhaChamada::SemResposta);
+        return termina(presa);
+    }
+    v.resposta = *r;
+    v.resultado = verificacao::avalia(*r, limites, c.ambiente.agora());
+    return termina(presa);
 }

@@ -42,7 +42,7 @@ QList<Comando> montaTabela() {
          true,
          executaSessao},
         {QStringLiteral("verificar"),
-         QStringLiteral("[--dias-sem-transmissao N] [--pendentes N] [--dias-certificado N]"),
+         QStringLiteral("[--dias-sem-transmissao N] [--pendentes N] [--dias-certificado N] [-t SEGUNDOS]"),
          QStringLiteral("Verificação para monitoramento; a primeira linha é \"MFE OK - ...\"."),
          {QCommandLineOption(
               QStringLiteral("dias-sem-transmissao"),
@@ -56,7 +56,11 @@ QList<Comando> montaTabela() {
           QCommandLineOption(QStringLiteral("dias-certificado"),
                              QStringLiteral("WARNING se o certificado vence em até N dias (padrão: %1).")
                                  .arg(verificacao::Limites{}.diasCertificado),
-                             QStringLiteral("N"))},
+                             QStringLiteral("N")),
+          QCommandLineOption({QStringLiteral("t"), QStringLiteral("timeout")},
+                             QStringLiteral("UNKNOWN se a verificação não termina em SEGUNDOS (padrão: %1).")
+                                 .arg(verificacao::kTimeoutPadrao),
+                             QStringLiteral("SEGUNDOS"))},
          0,
          true,
          executaVerificar},

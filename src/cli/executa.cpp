@@ -1,5 +1,7 @@
 #include "cli/executa.h"
 
+#include <QJsonValue>
+
 #include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/fonte_codigo.h"
@@ -7,6 +9,8 @@
 #include "cli/relato.h"
 #include "core/profile_file.h"
 #include "core/program_folders.h"
+#include "device/call_journal.h"
+#include "operations/access_messages.h"
 #include "operations/chamada.h"
 
 namespace {
@@ -35,12 +39,18 @@ Acesso abreAcessoDaChamada(const QCommandLineParser& parser, const Ambiente& amb
 
 namespace {
 
+constexpr int kDesconhecidoVerificar = 3;
+
 int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
     QCommandLineParser parser;
     const LeituraDaLinha leitura = leLinha(parser, argumentos);
     if (!leitura.erro.isEmpty()) {
         *ambiente.erros << leitura.erro << '\n';
         ambiente.erros->flush();
+        // A monitoring engine reads any status above 3 as a failure of its own: verificar's wrong
+        // usage is UNKNOWN, as the plugins' conventions want.
+        if (parser.positionalArguments().value(0) == QLatin1String("verificar"))
+            return kDesconhecidoVerificar;
         return saida::kUsoErrado;
     }
     if (!leitura.chamada) {
@@ -49,12 +59,20 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
         return saida::kSucesso;
     }
     const Comando& comando = *leitura.chamada->comando;
+    // The journal tells apart who called: this command, and verificar as a monitoring check.
+    setJournalOrigin(QStringLiteral("linha de comando"), comando.nome);
     Contexto c{parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}, {}};
     if (comando.acessaDispositivo) {
         c.acesso.emplace(abreAcessoDaChamada(parser, ambiente));
-        c.chamada = chamadaDireta(*c.acesso, [&ambiente](const QString& motivo) {
-            *ambiente.erros << comoTexto(motivo) << '\n';
-            ambiente.erros->flush();
+        c.chamada = chamadaDireta(*c.acesso, [&c](const QString& motivo) {
+            *c.ambiente.erros << comoTexto(motivo) << '\n';
+            c.ambiente.erros->flush();
+            // A script reading the JSON learns why nothing was asked: no library, or no mode chosen.
+            if (c.json) {
+                Relato relato{Resposta(QString(), {}, c.acesso->falha()), {motivo}, {}, {}};
+                relato.extra.insert(QStringLiteral("sessao"), QJsonValue());  // nothing was asked
+                escreveRelato(c, relato);
+            }
         });
     }
     const QString arquivo = parser.value(opcoes::codigoArquivo());

@@ -7,6 +7,7 @@
 #include "cli/ambiente.h"
 #include "cli/executa.h"
 #include "core/platform.h"
+#include "core/platform_exit.h"
 #include "core/platform_output.h"
 #include "core/platform_signals.h"
 #include "device/call_journal.h"
@@ -36,6 +37,13 @@ int main(int argc, char** argv) {
     ambiente.agora = [] { return QDateTime::currentDateTime(); };
     ambiente.saida = &saida;
     ambiente.erros = &erros;
+    ambiente.encerra = [&](int status) {
+        saida.flush();
+        setJournalFailureReport({});
+        for (const QString& linha : semRegistro) erros << linha << '\n';
+        erros.flush();
+        platform::endProcessNow(status);
+    };
     const int status = executaCli(QCoreApplication::arguments(), ambiente);
     setJournalFailureReport({});
     for (const QString& linha : semRegistro) erros << linha << '\n';

@@ -39,7 +39,8 @@ QCommandLineOption ajuda() {
     return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra esta ajuda e termina.")};
 }
 QCommandLineOption versao() {
-    return {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão e termina.")};
+    return {{QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
+            QStringLiteral("Mostra a versão e termina.")};
 }
 
 QList<QCommandLineOption> comuns() {
@@ -89,7 +90,7 @@ QString textoDeAjuda(QCommandLineParser&) {
         "MFE_CODIGO_ATIVACAO ou, sem elas, digitado no terminal sem eco.\n\n"
         "Saída: 0 sucesso do MFE; 1 recusado pelo MFE; 2 sem resposta ou MFE ocupado; 64 uso errado;\n"
         "74 erro ao gravar (o arquivo de -o, o relatório ou a saída padrão).\n"
-        "verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n");
+        "verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (também o uso errado).\n");
     return t;
 }
 

@@ -54,7 +54,7 @@ QJsonValue mascarado(const QJsonValue& v) {
 // Every text a command prints, masked: the device's answer, the messages, the lines, the JSON
 // values. The command keeps the answer as it came for its exit status.
 Relato mascarado(const Relato& r) {
-    Relato m{Resposta(mascara::texto(r.resposta.retorno()), r.resposta.numSessao()),
+    Relato m{Resposta(mascara::texto(r.resposta.retorno()), r.resposta.numSessao(), r.resposta.falha()),
              {},
              mascara::linhas(r.linhas),
              mascarado(QJsonValue(r.extra)).toObject()};
@@ -76,6 +76,8 @@ void escreveRelato(Contexto& c, const Relato& doComando, QTextStream& out) {
         const auto codigo = r.resposta.codigo();
         o.insert(QStringLiteral("codigo"), codigo ? QJsonValue(*codigo) : QJsonValue());
         o.insert(QStringLiteral("mensagem"), mensagemDaResposta(r, c.acesso->msgFalhaComunicacao()));
+        const QString falha = nomeDaFalha(r.resposta.falha());
+        o.insert(QStringLiteral("falha"), falha.isEmpty() ? QJsonValue() : QJsonValue(falha));
         QJsonArray campos;
         for (int i = 0; i < r.resposta.size(); ++i) campos.append(r.resposta.texto(i));
         o.insert(QStringLiteral("campos"), campos);

@@ -20,8 +20,9 @@ struct Relato {
 // Text: the lines, the messages, then the device's code and message (without a code: what came
 // in its place, or the access mode's failure message when nothing came). JSON: sessao (the session
 // number of the call), codigo (the five-digit code, null without one), mensagem (the program's
-// messages, or the device's own text), campos (every field, in order) and the extra keys. Every text
-// is masked first (mascara::texto): no password, key or code of this run leaves through here.
+// messages, or the device's own text), falha (why no usable answer came: "ocupado", "sem_resposta",
+// "sem_biblioteca", "ilegivel"; null on an answer), campos (every field, in order) and the extra keys. Every
+// text is masked first (mascara::texto): no password, key or code of this run leaves through here.
 void escreveRelato(Contexto& c, const Relato& relato);
 // The same on another stream (the error output, when standard output carries a file's bytes).
 void escreveRelato(Contexto& c, const Relato& relato, QTextStream& destino);

@@ -2,8 +2,8 @@
 
 #include "core/ansi_codec.h"
 
-Resposta::Resposta(const QString& retorno, const QString& numSessao)
-    : m_retorno(retorno), m_numSessao(numSessao), m_campos(retorno) {}
+Resposta::Resposta(const QString& retorno, const QString& numSessao, FalhaChamada falha)
+    : m_retorno(retorno), m_numSessao(numSessao), m_falha(falha), m_campos(retorno) {}
 
 std::optional<QString> Resposta::campo(int index) const {
     if (!has(index)) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/falha_chamada.h"
 #include "core/response_fields.h"
 
 // One device response as an operation reads it: fields counted from 0 (item 0 the session number,
@@ -13,11 +14,14 @@ class Resposta {
 public:
     Resposta() = default;
     // numSessao: the session number the call was made with, when the reader needs it.
-    explicit Resposta(const QString& retorno, const QString& numSessao = {});
+    // falha: why the call brought no usable answer, as the access that made it says.
+    explicit Resposta(const QString& retorno, const QString& numSessao = {},
+                      FalhaChamada falha = FalhaChamada::Nenhuma);
 
     // The response string as it came (in the ANSI code page's characters, not re-read).
     const QString& retorno() const { return m_retorno; }
     const QString& numSessao() const { return m_numSessao; }
+    FalhaChamada falha() const { return m_falha; }
 
     int size() const { return m_campos.size(); }
     bool has(int index) const { return index >= 0 && index < size(); }
@@ -37,6 +41,7 @@ public:
 private:
     QString m_retorno;
     QString m_numSessao;
+    FalhaChamada m_falha = FalhaChamada::Nenhuma;
     CamposRetorno m_campos;
 };
 

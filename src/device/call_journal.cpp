@@ -1,13 +1,15 @@
 #include "device/call_journal.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
-#include <sqlite3.h>
 
 #include "core/ansi_codec.h"
 #include "core/mascara_segredos.h"
@@ -42,6 +44,9 @@
 // - One transaction per append, begun IMMEDIATE (the write lock taken first, so two writers never
 //   both read and then both try to write): insert, then drop what exceeds the bound. The bound holds
 //   at every commit, whoever appends.
+// - Columns added in later versions are added to an older file by its first append, in a write
+//   transaction of their own (ALTER TABLE ... ADD COLUMN with a default is cheap in SQLite: the rows
+//   are not rewritten); a reader of an older file reads them as empty.
 
 namespace {
 
@@ -56,7 +61,16 @@ const char* const kCriaTabela =
     " sessao INTEGER NOT NULL,"
     " codigo TEXT NOT NULL,"
     " mensagem TEXT NOT NULL,"
-    " duracao_ms INTEGER NOT NULL)";
+    " duracao_ms INTEGER NOT NULL,"
+    " falha TEXT NOT NULL DEFAULT '',"
+    " programa TEXT NOT NULL DEFAULT '',"
+    " comando TEXT NOT NULL DEFAULT '')";
+
+// The columns later versions added, in their order.
+const char* const kColunasNovas[] = {"falha", "programa", "comando"};
+
+// A successful call: no failure kind and a result code ending in 000.
+#define MFE_SUCESSO "(falha = '' AND codigo LIKE '__000')"
 
 void diz(QString* motivo, const QString& texto) {
     if (motivo) *motivo = texto;
@@ -217,6 +231,36 @@ bool preparaBanco(const Conexao& c, QString* motivo) {
            c.exec(kCriaTabela, motivo);
 }
 
+QSet<QString> colunas(const Conexao& c) {
+    QSet<QString> out;
+    Comando q(c, "PRAGMA table_info(chamadas)");
+    while (q.preparado() && q.linha()) out.insert(q.texto(1));
+    return out;
+}
+
+// The columns an older journal lacks, added under the write lock (another program may add them
+// meanwhile: they are looked for again once the lock is held).
+bool acrescentaColunas(const Conexao& c, QString* motivo) {
+    const auto faltam = [&c] {
+        const QSet<QString> tem = colunas(c);
+        QStringList out;
+        for (const char* nome : kColunasNovas)
+            if (!tem.contains(QLatin1String(nome))) out << QLatin1String(nome);
+        return out;
+    };
+    if (faltam().isEmpty()) return true;
+    if (!c.exec("BEGIN IMMEDIATE", motivo)) return false;
+    for (const QString& nome : faltam()) {
+        const QByteArray sql =
+            "ALTER TABLE chamadas ADD COLUMN " + nome.toLatin1() + " TEXT NOT NULL DEFAULT ''";
+        if (!c.exec(sql.constData(), motivo)) {
+            c.exec("ROLLBACK");
+            return false;
+        }
+    }
+    return c.exec("COMMIT", motivo);
+}
+
 QString primeiraLinha(QString texto) {
     const qsizetype fim = texto.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     if (fim >= 0) texto.truncate(fim);
@@ -226,12 +270,14 @@ QString primeiraLinha(QString texto) {
 
 QMutex g_pathMutex;
 QString g_path;
+QString g_programa;
+QString g_comando;
 std::function<void(const QString&)> g_report;
 
 }  // namespace
 
-CallJournal::CallJournal(QString path, int limite, std::chrono::milliseconds espera)
-    : m_path(std::move(path)), m_limite(limite), m_espera(espera) {}
+CallJournal::CallJournal(QString path, int limite, std::chrono::milliseconds espera, int limiteFalhas)
+    : m_path(std::move(path)), m_limite(limite), m_espera(espera), m_limiteFalhas(limiteFalhas) {}
 
 bool CallJournal::append(const JournalEntry& e, QString* motivo) const {
     if (m_path.isEmpty()) {
@@ -244,13 +290,18 @@ bool CallJournal::append(const JournalEntry& e, QString* motivo) const {
         diz(motivo, c.erro());
         return false;
     }
-    if (!preparaBanco(c, motivo)) return false;
+    if (!preparaBanco(c, motivo) || !acrescentaColunas(c, motivo)) return false;
     // Made ready before the write lock is taken, which is then held no longer than the writes.
     Comando insere(c,
-                   "INSERT INTO chamadas (quando, modo, funcao, sessao, codigo, mensagem, duracao_ms) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    Comando apara(c, "DELETE FROM chamadas WHERE id <= (SELECT MAX(id) FROM chamadas) - ?");
-    if (!insere.preparado() || !apara.preparado()) {
+                   "INSERT INTO chamadas (quando, modo, funcao, sessao, codigo, mensagem, duracao_ms, falha, "
+                   "programa, comando) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // Of one class (?1: successful or not), what lies beyond the newest ?2 goes.
+    const char* const kApara = "DELETE FROM chamadas WHERE " MFE_SUCESSO
+                               " = ?1 AND id <= (SELECT id FROM chamadas WHERE " MFE_SUCESSO
+                               " = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)";
+    Comando aparaSucessos(c, kApara);
+    Comando aparaOutras(c, kApara);
+    if (!insere.preparado() || !aparaSucessos.preparado() || !aparaOutras.preparado()) {
         diz(motivo, c.motivo());
         return false;
     }
@@ -261,9 +312,15 @@ bool CallJournal::append(const JournalEntry& e, QString* motivo) const {
     insere.liga(5, e.codigo);
     insere.liga(6, e.mensagem);
     insere.liga(7, e.duracaoMs);
-    apara.liga(1, qint64(m_limite));
+    insere.liga(8, e.falha);
+    insere.liga(9, e.programa);
+    insere.liga(10, e.comando);
+    aparaSucessos.liga(1, qint64(1));
+    aparaSucessos.liga(2, qint64(m_limite));
+    aparaOutras.liga(1, qint64(0));
+    aparaOutras.liga(2, qint64(m_limiteFalhas));
     if (!c.exec("BEGIN IMMEDIATE", motivo)) return false;
-    if (!insere.executa() || !apara.executa()) {
+    if (!insere.executa() || !aparaSucessos.executa() || !aparaOutras.executa()) {
         diz(motivo, c.motivo());
         c.exec("ROLLBACK");
         return false;
@@ -276,9 +333,13 @@ QList<JournalEntry> CallJournal::ultimas(int n) const {
     if (m_path.isEmpty() || n <= 0 || !nomesComuns(m_path, nullptr)) return out;
     const Conexao c(m_path, m_espera);
     if (!c.aberta()) return out;
-    Comando q(c,
-              "SELECT quando, modo, funcao, sessao, codigo, mensagem, duracao_ms FROM chamadas "
-              "ORDER BY id DESC LIMIT ?");
+    // An older file, not yet appended to by this version, reads its missing columns as empty.
+    const QSet<QString> tem = colunas(c);
+    QByteArray sql = "SELECT quando, modo, funcao, sessao, codigo, mensagem, duracao_ms";
+    for (const char* nome : kColunasNovas)
+        sql += tem.contains(QLatin1String(nome)) ? QByteArray(", ") + nome : QByteArray(", ''");
+    sql += " FROM chamadas ORDER BY id DESC LIMIT ?";
+    Comando q(c, sql.constData());
     if (!q.preparado()) return out;
     q.liga(1, qint64(n));
     while (q.linha()) {
@@ -290,6 +351,9 @@ QList<JournalEntry> CallJournal::ultimas(int n) const {
         e.codigo = q.texto(4);
         e.mensagem = q.texto(5);
         e.duracaoMs = q.numero(6);
+        e.falha = q.texto(7);
+        e.programa = q.texto(8);
+        e.comando = q.texto(9);
         out.prepend(e);
     }
     return out;
@@ -297,7 +361,20 @@ QList<JournalEntry> CallJournal::ultimas(int n) const {
 
 JournalEntry entradaDaChamada(const QString& modo, MfeFunction function, std::int32_t numeroSessao,
                               const QByteArray& resposta, std::chrono::milliseconds duracao) {
+    return entradaDaChamada(modo, function, numeroSessao, DeviceAnswer{resposta, falhaDoTexto(resposta)},
+                            duracao);
+}
+
+JournalEntry entradaDaChamada(const QString& modo, MfeFunction function, std::int32_t numeroSessao,
+                              const DeviceAnswer& answer, std::chrono::milliseconds duracao) {
+    const QByteArray& resposta = answer.texto;
     JournalEntry e;
+    e.falha = nomeDaFalha(answer.falha);
+    {
+        QMutexLocker lock(&g_pathMutex);
+        e.programa = g_programa;
+        e.comando = g_comando;
+    }
     e.quando = QDateTime::currentDateTimeUtc();
     e.modo = modo;
     e.funcao = QString::fromLatin1(mfeFunctionInfo(function).exportName);
@@ -325,6 +402,12 @@ QString journalPath() {
     return g_path;
 }
 
+void setJournalOrigin(const QString& programa, const QString& comando) {
+    QMutexLocker lock(&g_pathMutex);
+    g_programa = programa;
+    g_comando = comando;
+}
+
 void setJournalFailureReport(std::function<void(const QString&)> report) {
     QMutexLocker lock(&g_pathMutex);
     g_report = std::move(report);
@@ -337,23 +420,38 @@ QString defaultJournalPath() {
            QStringLiteral("/mfe-kodra/chamadas.sqlite");
 }
 
-QByteArray journaledCall(DeviceAccess& device, MfeFunction function, std::int32_t numeroSessao,
-                         const QList<MfeArg>& args) {
-    QElapsedTimer relogio;
-    relogio.start();
-    const QByteArray resposta = device.call(function, numeroSessao, args);
-    const auto duracao = std::chrono::milliseconds(relogio.elapsed());
+namespace {
+
+// Into the process's journal, if it has one; an entry that cannot be written is told.
+void registra(const JournalEntry& e) {
     const QString path = journalPath();
     QString motivo;
-    if (!path.isEmpty() &&
-        !CallJournal(path).append(
-            entradaDaChamada(device.accessMode(), function, numeroSessao, resposta, duracao), &motivo)) {
-        std::function<void(const QString&)> report;
-        {
-            QMutexLocker lock(&g_pathMutex);
-            report = g_report;
-        }
-        if (report) report(QStringLiteral("Chamada não registrada no diário de chamadas: %1").arg(motivo));
+    if (path.isEmpty() || CallJournal(path).append(e, &motivo)) return;
+    std::function<void(const QString&)> report;
+    {
+        QMutexLocker lock(&g_pathMutex);
+        report = g_report;
     }
-    return resposta;
+    if (report) report(QStringLiteral("Chamada não registrada no diário de chamadas: %1").arg(motivo));
+}
+
+}  // namespace
+
+QByteArray journaledCall(DeviceAccess& device, MfeFunction function, std::int32_t numeroSessao,
+                         const QList<MfeArg>& args, FalhaChamada* falha) {
+    QElapsedTimer relogio;
+    relogio.start();
+    const DeviceAnswer resposta = device.answer(function, numeroSessao, args);
+    if (falha) *falha = resposta.falha;
+    const auto duracao = std::chrono::milliseconds(relogio.elapsed());
+    registra(entradaDaChamada(device.accessMode(), function, numeroSessao, resposta, duracao));
+    return resposta.texto;
+}
+
+void journalUnanswered(const QString& modo, MfeFunction function, std::int32_t numeroSessao,
+                       std::chrono::milliseconds esperou, const QString& mensagem) {
+    JournalEntry e =
+        entradaDaChamada(modo, function, numeroSessao, DeviceAnswer{{}, FalhaChamada::SemResposta}, esperou);
+    e.mensagem = primeiraLinha(mascara::texto(mensagem));
+    registra(e);
 }

@@ -22,22 +22,27 @@ struct JournalEntry {
     QString mensagem;  // the answer's message (item 2), or the whole text of an answer without a code;
                        // its first line, masked (mascara::texto)
     qint64 duracaoMs = 0;
-    QString falha;     // the failure kind ("ocupado", "sem_resposta", "sem_biblioteca", "ilegivel"); empty
-                       // for an answer
-    QString programa;  // the program that made the call
-    QString comando;   // and its command
+    QString falha;     // why no usable answer came (nomeDaFalha): "ocupado", "sem_resposta",
+                       // "sem_biblioteca", "ilegivel"; empty for an answer
+    QString programa;  // who made the call: "janela" or "linha de comando"
+    QString comando;   // the command line's command ("status", "verificar": a monitoring check)
 };
 
 // One journal file. Every append opens its own connection, so any thread and any number of programs
 // may append at once; each append is one transaction that inserts and drops what exceeds the bound.
+// Successful calls (no failure kind, a result code ending in 000) and the others are bound apart,
+// so that a monitoring check every minute never pushes the last failures out.
+// A journal written by an older version gains the newer columns at its first append.
 // Another program's lock is waited for at most `espera` per step: short by default, since a device
 // call's answer waits for its append and the report for its reading.
 class CallJournal {
 public:
-    static constexpr int kLimite = 5000;
+    static constexpr int kLimite = 5000;        // successful calls kept
+    static constexpr int kLimiteFalhas = 1000;  // other calls kept (failures, refusals)
     static constexpr std::chrono::milliseconds kEspera{50};
 
-    explicit CallJournal(QString path, int limite = kLimite, std::chrono::milliseconds espera = kEspera);
+    explicit CallJournal(QString path, int limite = kLimite, std::chrono::milliseconds espera = kEspera,
+                         int limiteFalhas = kLimiteFalhas);
 
     const QString& path() const { return m_path; }
     // False when the entry could not be written: the folder cannot be made, a link or anything but
@@ -52,11 +57,20 @@ private:
     QString m_path;
     int m_limite;
     std::chrono::milliseconds m_espera;
+    int m_limiteFalhas;
 };
 
-// The entry for one answered call. The message keeps its first line, at most 200 characters.
+// The entry for one answered call. The message keeps its first line, at most 200 characters. The
+// failure kind is the access's, or what the text shows (falhaDoTexto); the program and command are
+// the process's origin (setJournalOrigin).
 JournalEntry entradaDaChamada(const QString& modo, MfeFunction function, std::int32_t numeroSessao,
                               const QByteArray& resposta, std::chrono::milliseconds duracao);
+JournalEntry entradaDaChamada(const QString& modo, MfeFunction function, std::int32_t numeroSessao,
+                              const DeviceAnswer& resposta, std::chrono::milliseconds duracao);
+
+// Who makes this process's calls, set once at start: the window ("janela"), the command line
+// ("linha de comando" and the command's name). Empty by default.
+void setJournalOrigin(const QString& programa, const QString& comando = {});
 
 // The journal of this process: where the programs' device calls are recorded. Empty (the default)
 // records nothing, so that a library user or a test writes no journal unless it asks for one.
@@ -73,6 +87,13 @@ void setJournalFailureReport(std::function<void(const QString& linha)> report);
 // Carries out one device call and records it in the process's journal: the one road by which the
 // window and the command line call the device. The journal never fails the call and holds the
 // answer back no longer than its short wait for another program's lock; an entry that cannot be
-// written is dropped and told to the failure report.
+// written is dropped and told to the failure report. *falha, when given, receives the failure kind
+// (DeviceAccess::answer).
 QByteArray journaledCall(DeviceAccess& device, MfeFunction function, std::int32_t numeroSessao,
-                         const QList<MfeArg>& args);
+                         const QList<MfeArg>& args, FalhaChamada* falha = nullptr);
+
+// Records a call its caller gave up waiting for (the call itself may still be running, and then
+// never journals its own entry): no code, the failure kind SemResposta and `mensagem`, in the
+// process's journal; an entry that cannot be written is told to the failure report.
+void journalUnanswered(const QString& modo, MfeFunction function, std::int32_t numeroSessao,
+                       std::chrono::milliseconds esperou, const QString& mensagem);

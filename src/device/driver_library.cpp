@@ -100,14 +100,26 @@ DriverLibrary::LoadOutcome DriverLibrary::load(const QString& path) {
 }
 
 QByteArray DriverLibrary::call(MfeFunction function, std::int32_t sessao, const QList<MfeArg>& args) {
+    return answer(function, sessao, args).texto;
+}
+
+DeviceAnswer DriverLibrary::answer(MfeFunction function, std::int32_t sessao, const QList<MfeArg>& args) {
     // Held until the answer is copied: the text belongs to the library.
     const std::shared_lock lock(m_mutex);
     const QFunctionPointer fn = m_bound[int(function)];
     if (!fn) {
         const QString name = QString::fromLatin1(mfeFunctionInfo(function).exportName);
-        return ansi::fromUnicode(
-            QStringLiteral("Função \"%1\" não encontrada na DLL \"%2\".").arg(name, m_fileName));
+        return {ansi::fromUnicode(
+                    QStringLiteral("Função \"%1\" não encontrada na DLL \"%2\".").arg(name, m_fileName)),
+                FalhaChamada::SemBiblioteca};
     }
+    QByteArray texto = chamaVinculada(fn, function, sessao, args);
+    const FalhaChamada falha = falhaDoTexto(texto);
+    return {std::move(texto), falha};
+}
+
+QByteArray DriverLibrary::chamaVinculada(QFunctionPointer fn, MfeFunction function, std::int32_t sessao,
+                                         const QList<MfeArg>& args) {
     const CArgs a(args);
     using F = MfeFunction;
     switch (function) {

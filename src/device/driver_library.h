@@ -40,10 +40,16 @@ public:
     QString loadError() const { return m_loadError; }
 
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
+    // A function the library does not export (or no library loaded) is SemBiblioteca; an empty
+    // text from the library is SemResposta.
+    DeviceAnswer answer(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
     QString accessMode() const override { return QStringLiteral("DLL"); }
 
 private:
     void release();  // with m_mutex held alone
+    // The bound function called with the arguments its signature takes; with m_mutex held shared.
+    static QByteArray chamaVinculada(QFunctionPointer fn, MfeFunction function, std::int32_t sessao,
+                                     const QList<MfeArg>& args);
 
     // Shared by the running call, held alone while the library is loaded or freed.
     mutable std::shared_mutex m_mutex;

@@ -94,14 +94,19 @@ QString IntegradorExchange::outputDir() const {
 
 QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSessao,
                                     const QList<MfeArg>& args) {
+    return answer(function, numeroSessao, args).texto;
+}
+
+DeviceAnswer IntegradorExchange::answer(MfeFunction function, std::int32_t numeroSessao,
+                                        const QList<MfeArg>& args) {
     const MfeFunctionInfo& method = mfeFunctionInfo(function);
-    if (!method.integradorMethod) return notOfferedText(method);
+    if (!method.integradorMethod) return {notOfferedText(method), FalhaChamada::SemBiblioteca};
 
     const QString identificador = geraidentificador(clock_->now().time());
     const QByteArray request =
         integrador_request::build(method, identificador.toLatin1(), numeroSessao, args);
     const QString path = QDir(inputDir()).filePath(integrador_request::fileName(method, identificador));
-    if (!writeRequest(path, request)) return missingFoldersText();
+    if (!writeRequest(path, request)) return {missingFoldersText(), FalhaChamada::SemBiblioteca};
     const platform::EntryStamp written = platform::entryStamp(path);
 
     const qint64 id = identificador.toLongLong();
@@ -116,10 +121,13 @@ QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSes
                           pass.outcome == integrador_wait::Outcome::AnswerTooLarge;
     lateRequests().put(folder, lateBefore, late, answered ? std::nullopt : std::optional(id));
     switch (pass.outcome) {
-        case integrador_wait::Outcome::AnswerTaken:
-            return ansi::fromUnicode(pass.RespostaIntegrador);
+        case integrador_wait::Outcome::AnswerTaken: {
+            QByteArray texto = ansi::fromUnicode(pass.RespostaIntegrador);
+            const FalhaChamada falha = falhaDoTexto(texto);
+            return {std::move(texto), falha};
+        }
         case integrador_wait::Outcome::AnswerTooLarge:
-            return tooLargeText(pass);
+            return {tooLargeText(pass), FalhaChamada::Ilegivel};
         case integrador_wait::Outcome::None:
         case integrador_wait::Outcome::DeadlineReached:
             break;
@@ -127,7 +135,7 @@ QByteArray IntegradorExchange::call(MfeFunction function, std::int32_t numeroSes
     // Even a withdrawn request may have been read by the service just before: it is remembered
     // (above) as given up.
     withdrawRequest(path, written);
-    return integradorBusyText(method, numeroSessao);
+    return {integradorBusyText(method, numeroSessao), FalhaChamada::SemResposta};
 }
 
 QByteArray integradorBusyText(const MfeFunctionInfo& method, std::int32_t numeroSessao) {

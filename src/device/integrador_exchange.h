@@ -25,6 +25,10 @@ public:
     // remembered for the rest of the process: its answer, should it come during a later call over
     // the same folder (by this object or another), is deleted then.
     QByteArray call(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
+    // The same, with the kind: missing folders and a method the Integrador does not offer are
+    // SemBiblioteca, no answer in time SemResposta (its text is the busy text all the same), an
+    // answer too large to read Ilegivel; an answer taken is judged by its text.
+    DeviceAnswer answer(MfeFunction function, std::int32_t numeroSessao, const QList<MfeArg>& args) override;
     QString accessMode() const override { return QStringLiteral("INTEGRADOR"); }
 
     // Replaces every method's wait time (tests); nullopt restores the methods' own.

@@ -158,3 +158,8 @@ QString Acesso::modoDasChamadas() const {
     if (m_semJanela && m_devices.device) return m_devices.device->accessMode();
     return m_dllCarregada.isEmpty() ? QStringLiteral("INTEGRADOR") : QStringLiteral("DLL");
 }
+
+FalhaChamada Acesso::falha() const {
+    if (erro().isEmpty() || m_modo != ModoAcesso::Dll) return FalhaChamada::Nenhuma;
+    return FalhaChamada::SemBiblioteca;
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/falha_chamada.h"
 #include "core/platform.h"
 #include "core/start_options.h"
 
@@ -82,6 +83,9 @@ public:
     // The mode the calls go by, as the journal and the report name it ("DLL", "INTEGRADOR"); empty when
     // no device is reached.
     QString modoDasChamadas() const;
+    // The kind of failure of a call that could not be made: SemBiblioteca when the library is
+    // missing or does not load; Nenhuma otherwise (no mode chosen, or a device is reached).
+    FalhaChamada falha() const;
 
 private:
     QStringList m_libraryFolders;

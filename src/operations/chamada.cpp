@@ -1,19 +1,24 @@
 #include "operations/chamada.h"
 
+#include <memory>
+
 #include "core/ansi_codec.h"
 #include "core/process_random.h"
 #include "device/call_journal.h"
 #include "device/device_access.h"
 #include "operations/acesso.h"
 
-Resposta chama(const DeviceRequest& pedido, const Execucao& executa) {
+Resposta chama(const DeviceRequest& pedido, const Execucao& executa, QString* sorteado) {
     const QString numSessao = geranumsessao();
+    if (sorteado) *sorteado = numSessao;
     const std::int32_t sessao = numSessao.toInt();
-    // The request is copied: the call may run on another thread.
-    const QByteArray response = executa([pedido, sessao](DeviceAccess& device) {
-        return journaledCall(device, pedido.function, sessao, pedido.args);
+    // The request is copied: the call may run on another thread. The caller waits for it, but the
+    // failure kind is shared so that a call outliving its caller writes to memory still held.
+    const auto falha = std::make_shared<FalhaChamada>(FalhaChamada::Nenhuma);
+    const QByteArray response = executa([pedido, sessao, falha](DeviceAccess& device) {
+        return journaledCall(device, pedido.function, sessao, pedido.args, falha.get());
     });
-    return Resposta(ansi::toUnicode(response), numSessao);
+    return Resposta(ansi::toUnicode(response), numSessao, *falha);
 }
 
 Resposta chama(DeviceAccess& device, const DeviceRequest& pedido) {

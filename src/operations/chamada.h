@@ -25,7 +25,9 @@ using Execucao = std::function<QByteArray(const NoDispositivo& noDispositivo)>;
 
 // The road of every device call, the one place a session number is drawn: a new session number, the
 // device function through the call journal, the answer decoded (ANSI code page) with its number.
-Resposta chama(const DeviceRequest& pedido, const Execucao& executa);
+// numSessao, when given, learns the number before the call is made (a caller that gives up waiting
+// journals the call under it). Whatever executa throws passes through.
+Resposta chama(const DeviceRequest& pedido, const Execucao& executa, QString* numSessao = nullptr);
 // The same on one device, in place, on the calling thread.
 Resposta chama(DeviceAccess& device, const DeviceRequest& pedido);
 

@@ -1,8 +1,10 @@
 #include "operations/verificacao.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
+#include "core/ansi_codec.h"
 #include "core/status_listing.h"
 #include "core/tabela_resultados.h"
 
@@ -11,6 +13,8 @@ namespace verificacao {
 namespace {
 
 // Fields of the operational status (MFE layout).
+constexpr int kMemoriaTotal = 15;           // "4 GBytes"
+constexpr int kMemoriaUsada = 16;           // "64 KBytes"
 constexpr int kUltimaTransmissao = 23;      // AAAAMMDDhhmmss; all zeros: nothing sent yet
 constexpr int kVencimentoCertificado = 26;  // AAAAMMDD
 constexpr int kEstadoOperacao = 27;         // 0 unblocked, 1 to 4 blocked, 10 violated
@@ -39,6 +43,30 @@ private:
     QList<std::pair<Estado, QString>> m_achados;
 };
 
+// "64 KBytes", "4 GBytes", "512 Bytes" (the unit optional) in bytes, 1024 to a kilobyte.
+std::optional<qint64> bytes(const Resposta& status, int campo) {
+    static const QRegularExpression kValor(QStringLiteral("^\\s*(\\d{1,12})\\s*([KMGT]?)(?:B|Bytes)?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = kValor.match(status.campo(campo).value_or(QString()));
+    if (!m.hasMatch()) return std::nullopt;
+    qint64 n = m.captured(1).toLongLong();
+    const QString unidade = m.captured(2).toUpper();
+    for (const QChar u : {QLatin1Char('K'), QLatin1Char('M'), QLatin1Char('G'), QLatin1Char('T')}) {
+        if (unidade.isEmpty()) break;
+        n *= 1024;
+        if (unidade == u) break;
+    }
+    return n;
+}
+
+void memoria(Medidas& m, const Resposta& status) {
+    m.memoriaUsada = bytes(status, kMemoriaUsada);
+    m.memoriaTotal = bytes(status, kMemoriaTotal);
+    if (m.memoriaUsada)
+        m.detalhes << QStringLiteral("Memória usada: %1 de %2")
+                          .arg(status.texto(kMemoriaUsada).trimmed(), status.texto(kMemoriaTotal).trimmed());
+}
+
 void estadoOperacao(Achados& a, const Resposta& status) {
     const auto estado = status.inteiro(kEstadoOperacao);
     if (!estado) {
@@ -60,9 +88,13 @@ void estadoOperacao(Achados& a, const Resposta& status) {
     }
 }
 
-void ultimaTransmissao(Achados& a, const Resposta& status, const Limites& limites, const QDateTime& agora) {
+void ultimaTransmissao(Achados& a, Medidas& m, const Resposta& status, const Limites& limites,
+                       const QDateTime& agora) {
     const QString campo = status.campo(kUltimaTransmissao).value_or(QString()).trimmed();
-    if (!campo.isEmpty() && campo.count(QLatin1Char('0')) == campo.size()) return;  // nothing sent yet
+    if (!campo.isEmpty() && campo.count(QLatin1Char('0')) == campo.size()) {  // nothing sent yet
+        m.detalhes << QStringLiteral("Última transmissão: nenhuma");
+        return;
+    }
     const QDateTime quando = QDateTime::fromString(campo, QStringLiteral("yyyyMMddHHmmss"));
     if (!quando.isValid()) {
         a.add(Estado::UNKNOWN, QStringLiteral("horário da última transmissão ilegível"));
@@ -74,11 +106,14 @@ void ultimaTransmissao(Achados& a, const Resposta& status, const Limites& limite
         return;
     }
     const qint64 dias = quando.secsTo(agora) / 86400;
+    m.diasSemTransmissao = std::max<qint64>(0, quando.secsTo(agora)) / 86400.0;
+    m.detalhes << QStringLiteral("Última transmissão: %1")
+                      .arg(quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     if (quando.secsTo(agora) > qint64(limites.diasSemTransmissao) * 86400)
         a.add(Estado::WARNING, QStringLiteral("última transmissão há %1 dias").arg(dias));
 }
 
-void pendentes(Achados& a, const Resposta& status, const Limites& limites) {
+void pendentes(Achados& a, Medidas& m, const Resposta& status, const Limites& limites) {
     const auto n = status.inteiro(kPendentes);
     if (!n) {
         a.add(Estado::UNKNOWN, QStringLiteral("quantidade de CF-e pendentes ilegível"));
@@ -88,10 +123,13 @@ void pendentes(Achados& a, const Resposta& status, const Limites& limites) {
         a.add(Estado::UNKNOWN, QStringLiteral("quantidade de CF-e pendentes impossível (%1)").arg(*n));
         return;
     }
+    m.pendentes = *n;
+    m.detalhes << QStringLiteral("CF-e pendentes de envio: %1").arg(*n);
     if (*n > limites.pendentes) a.add(Estado::WARNING, QStringLiteral("%1 CF-e pendentes de envio").arg(*n));
 }
 
-void certificado(Achados& a, const Resposta& status, const Limites& limites, const QDateTime& agora) {
+void certificado(Achados& a, Medidas& m, const Resposta& status, const Limites& limites,
+                 const QDateTime& agora) {
     const QString campo = status.campo(kVencimentoCertificado).value_or(QString()).trimmed();
     const QDate vencimento = QDate::fromString(campo, QStringLiteral("yyyyMMdd"));
     if (!vencimento.isValid()) {
@@ -99,6 +137,9 @@ void certificado(Achados& a, const Resposta& status, const Limites& limites, con
         return;
     }
     const qint64 dias = agora.date().daysTo(vencimento);
+    m.diasCertificado = dias;
+    m.detalhes << QStringLiteral("Vencimento do certificado: %1")
+                      .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy")));
     if (dias < 0)
         a.add(Estado::WARNING, QStringLiteral("certificado vencido em %1")
                                    .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
@@ -112,14 +153,33 @@ QString msgSemComunicacao() {
     return QStringLiteral("sem comunicação com o MFE");
 }
 
+QString msgOcupado() {
+    return QStringLiteral("MFE ocupado");
+}
+
+QString msgSemResposta(int segundos) {
+    return QStringLiteral("sem resposta em %1 s").arg(segundos);
+}
+
 DeviceRequest pedido(const QString& codigo) {
     return mfe::consultarStatusOperacionalMFE(codigo);
 }
 
 Veredito avalia(const Resposta& status, const Limites& limites, const QDateTime& agora) {
     Achados a;
+    Medidas m;
     const auto codigo = status.codigo();
-    if (!codigo || TabelaResultados::ocupado(*codigo)) {
+    // The access's word when it gave one, otherwise what the text shows.
+    const FalhaChamada falha =
+        status.falha() != FalhaChamada::Nenhuma ? status.falha() : falhaDoTexto(status.retorno().toLatin1());
+    if (falha == FalhaChamada::Ocupado) {
+        a.add(Estado::WARNING, msgOcupado());
+    } else if (falha == FalhaChamada::SemBiblioteca) {
+        // The check cannot ask: what is missing, in one line.
+        a.add(Estado::UNKNOWN, ansi::reReadAsUtf8(status.retorno()).simplified());
+    } else if (falha == FalhaChamada::Ilegivel) {
+        a.add(Estado::CRITICAL, QStringLiteral("resposta ilegível do MFE"));
+    } else if (falha != FalhaChamada::Nenhuma || !codigo) {
         a.add(Estado::CRITICAL, msgSemComunicacao());
     } else if (*codigo == QLatin1String("10001")) {
         // The status cannot be read: nothing is known of the device beyond that it answers.
@@ -128,11 +188,14 @@ Veredito avalia(const Resposta& status, const Limites& limites, const QDateTime&
         a.add(Estado::CRITICAL, QStringLiteral("MFE fora de operação (%1)").arg(*codigo));
     } else {
         estadoOperacao(a, status);
-        ultimaTransmissao(a, status, limites, agora);
-        pendentes(a, status, limites);
-        certificado(a, status, limites, agora);
+        ultimaTransmissao(a, m, status, limites, agora);
+        pendentes(a, m, status, limites);
+        certificado(a, m, status, limites, agora);
+        memoria(m, status);
     }
-    return a.resultado();
+    Veredito r = a.resultado();
+    r.medidas = m;
+    return r;
 }
 
 QString nome(Estado estado) {
@@ -150,9 +213,32 @@ QString nome(Estado estado) {
 }
 
 QString resumo(const Veredito& resultado) {
-    const QString motivos = resultado.motivos.isEmpty() ? QStringLiteral("em operação")
-                                                        : resultado.motivos.join(QStringLiteral("; "));
+    QString motivos = resultado.motivos.isEmpty() ? QStringLiteral("em operação")
+                                                  : resultado.motivos.join(QStringLiteral(", "));
+    motivos.replace(QLatin1Char(';'), QLatin1Char(','));
     return QStringLiteral("MFE ") + nome(resultado.estado) + QStringLiteral(" - ") + motivos;
+}
+
+QString desempenho(const Veredito& resultado, const Limites& limites, double segundos) {
+    const Medidas& m = resultado.medidas;
+    QStringList itens;
+    // label=value[UOM];warn;crit;min;max. A threshold "N" warns above N; "@~:N" warns at N or below.
+    if (m.pendentes) itens << QStringLiteral("pendentes=%1;%2;;0").arg(*m.pendentes).arg(limites.pendentes);
+    if (m.diasSemTransmissao)
+        itens << QStringLiteral("dias_sem_transmissao=%1;%2;;0")
+                     .arg(QString::number(*m.diasSemTransmissao, 'f', 2))
+                     .arg(limites.diasSemTransmissao);
+    if (m.diasCertificado)
+        itens << QStringLiteral("dias_certificado=%1;@~:%2;;")
+                     .arg(*m.diasCertificado)
+                     .arg(limites.diasCertificado);
+    if (m.memoriaUsada) {
+        QString item = QStringLiteral("memoria_usada=%1B;;;0;").arg(*m.memoriaUsada);
+        if (m.memoriaTotal) item += QString::number(*m.memoriaTotal);
+        itens << item;
+    }
+    itens << QStringLiteral("duracao=%1s;;;0").arg(QString::number(segundos, 'f', 3));
+    return itens.join(QLatin1Char(' '));
 }
 
 Leitura leituraDoStatus(const Resposta& status) {

@@ -100,9 +100,9 @@ private slots:
                 << acesso << QString() << QStringList{"sessao", "1", "--json"} << 1 << "11002"
                 << "SAT ainda nao ativado";
             row("verificar") << acesso << QString() << QStringList{"verificar"} << 0 << QString()
-                             << "MFE OK - em operação\n";
-            row("verificar ocupado") << acesso << "ocupado" << QStringList{"verificar"} << 2 << QString()
-                                     << "MFE CRITICAL - sem comunicação com o MFE";
+                             << "MFE OK - em operação | ";
+            row("verificar ocupado") << acesso << "ocupado" << QStringList{"verificar"} << 1 << QString()
+                                     << "MFE WARNING - MFE ocupado | ";
         }
         QTest::newRow("dll mudo") << "dll"
                                   << "mudo" << QStringList{"status", "--json"} << 2 << QString()

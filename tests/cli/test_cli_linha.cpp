@@ -83,12 +83,24 @@ private slots:
         QTest::newRow("limite negativo")
             << QStringList{"verificar", "--pendentes", "-1"} << "números inteiros";
         QTest::newRow("métricas em JSON") << QStringList{"metricas", "--json"} << "--json não vale";
+        QTest::newRow("verificar, opção desconhecida")
+            << QStringList{"verificar", "--critico", "5"} << "Opção desconhecida: critico";
+        QTest::newRow("verificar, opção de outro comando")
+            << QStringList{"verificar", "--superlog"}
+            << "A opção --superlog não vale para o comando verificar.";
+        QTest::newRow("verificar, argumento a mais")
+            << QStringList{"verificar", "x"} << "Uso: mfe-kodra-cli verificar";
+        QTest::newRow("verificar, sem o valor") << QStringList{"verificar", "--timeout"} << "--timeout";
+        QTest::newRow("verificar, timeout zero") << QStringList{"verificar", "-t", "0"} << "--timeout";
+        QTest::newRow("verificar, timeout em texto") << QStringList{"verificar", "-t", "dez"} << "--timeout";
     }
+    // A usage error exits 64; verificar's, 3 (UNKNOWN), since a monitoring engine takes any status
+    // above 3 for a failure of its own.
     void usoErrado() {
         QFETCH(QStringList, argumentos);
         QFETCH(QString, mensagem);
         CliFixture fx;
-        QCOMPARE(fx.run(argumentos), 64);
+        QCOMPARE(fx.run(argumentos), argumentos.value(0) == QLatin1String("verificar") ? 3 : 64);
         QVERIFY2(fx.erros.contains(mensagem), qPrintable(fx.erros));
         QCOMPARE(fx.device->count(), 0);
     }
@@ -224,6 +236,50 @@ private slots:
         QVERIFY(fx.erros.contains(
             QStringLiteral("se a DLL \"%1\" está presente").arg(platform::driverLibraryFileName())));
         QCOMPARE(fx.device->count(), 2);
+    }
+
+    // Nothing could be asked: the JSON says why (no library: sem_biblioteca; no mode chosen: no kind).
+    void semBibliotecaEmJson() {
+        CliFixture fx;
+        fx.comDispositivo = false;
+        writeAll(fx.pasta.filePath(QStringLiteral("mfe-kodra.ini")), "[DEFAULT]\r\n");
+        QCOMPARE(fx.run({"consultar", "--dll", "--json"}), 2);
+        QCOMPARE(fx.json().value(QStringLiteral("falha")).toString(), QStringLiteral("sem_biblioteca"));
+        QVERIFY(fx.json().value(QStringLiteral("sessao")).isNull());
+        QVERIFY(fx.json().value(QStringLiteral("mensagem")).toString().contains(QStringLiteral("se a DLL")));
+        QCOMPARE(fx.run({"consultar", "--json"}), 2);
+        QVERIFY(fx.json().value(QStringLiteral("falha")).isNull());
+        QVERIFY(fx.json()
+                    .value(QStringLiteral("mensagem"))
+                    .toString()
+                    .contains(QStringLiteral("não foi selecionado")));
+        fx.terminal = kCodigo;
+        QCOMPARE(fx.run({"verificar", "--dll", "--json"}), 3);
+        QCOMPARE(fx.json().value(QStringLiteral("falha")).toString(), QStringLiteral("sem_biblioteca"));
+        QCOMPARE(fx.device->count(), 0);
+    }
+
+    // The failure kind of each answer, in the JSON: null on an answer, refusals included.
+    void falhaEmJson_data() {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("resposta") << QByteArray("000001|08000|MFE em operação||") << QString();
+        QTest::newRow("ocupado") << QByteArray("000001|08098|SAT em processamento. Tente novamente.||")
+                                 << "ocupado";
+        QTest::newRow("nada") << QByteArray() << "sem_resposta";
+        QTest::newRow("ilegível") << QByteArray("resposta sem separadores") << "ilegivel";
+    }
+    void falhaEmJson() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, falha);
+        CliFixture fx;
+        fx.device->answer(resposta);
+        fx.run({"consultar", "--json"});
+        const QJsonValue dita = fx.json().value(QStringLiteral("falha"));
+        if (falha.isEmpty())
+            QVERIFY(dita.isNull() && fx.json().contains(QStringLiteral("falha")));
+        else
+            QCOMPARE(dita.toString(), falha);
     }
 
     void statusComoObjeto() {
@@ -528,16 +584,29 @@ private slots:
         fx.terminal = kCodigo;
         fx.device->answerWithSession(statusMfe());
         QCOMPARE(fx.run({"verificar"}), 0);
-        QCOMPARE(fx.saida, QStringLiteral("MFE OK - em operação\n"));
+        QVERIFY2(fx.saida.startsWith(QStringLiteral("MFE OK - em operação | ")), qPrintable(fx.saida));
 
         fx.device->answerWithSession(statusMfe());
         QCOMPARE(fx.run({"verificar", "--dias-certificado", "2000", "--json"}), 1);
         QCOMPARE(fx.json().value(QStringLiteral("estado")).toString(), QStringLiteral("WARNING"));
         QCOMPARE(fx.json().value(QStringLiteral("motivos")).toArray().size(), 1);
 
+        // Busy: asked once more, then a warning; the JSON says the device answered busy.
         fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        QCOMPARE(fx.run({"verificar", "--json"}), 1);
+        QCOMPARE(fx.json().value(QStringLiteral("falha")).toString(), QStringLiteral("ocupado"));
+        QCOMPARE(fx.json().value(QStringLiteral("motivos")).toArray(), QJsonArray{"MFE ocupado"});
+        QCOMPARE(fx.device->count(), 4);
+        // Busy once, then the answer: the answer decides.
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession(statusMfe());
+        QCOMPARE(fx.run({"verificar"}), 0);
+        QCOMPARE(fx.device->count(), 6);
+        // Nothing at all (the library gave back nothing): no communication.
+        fx.device->answer(QByteArray());
         QCOMPARE(fx.run({"verificar"}), 2);
-        QVERIFY(fx.saida.startsWith(QStringLiteral("MFE CRITICAL - ")));
+        QVERIFY(fx.saida.startsWith(QStringLiteral("MFE CRITICAL - sem comunicação com o MFE | ")));
 
         fx.terminal.reset();
         QCOMPARE(fx.run({"verificar"}), 3);

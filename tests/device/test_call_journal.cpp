@@ -1,6 +1,8 @@
 // The journal of device calls: what an entry holds, its bound, its file's mode, its safety with two
 // writers at once and with a writer killed in the middle of an append, and the calls it never
 // hurts: a link or special file under its names, another program holding its lock.
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,10 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include "core/mascara_segredos.h"
 #include "device/call_journal.h"
+#include "device/integrador_exchange.h"
 #include "support/file_modes.h"
 #include "support/recording_device.h"
 #include "support/special_files.h"
@@ -232,6 +233,120 @@ private slots:
         QCOMPARE(lidas[0].codigo, QString());
         QCOMPARE(lidas[0].modo, QString());
         QCOMPARE(lidas[0].mensagem, QStringLiteral("Falha ao carregar a biblioteca"));
+    }
+
+    // The failure kind, the program and the command travel with each entry: the access's kind (an
+    // exchange that gave up waiting wrote the busy text, yet nothing answered), the process's origin.
+    void falhaProgramaEComando() {
+        const QString path = m_dir.filePath(QStringLiteral("origem.sqlite"));
+        setJournalPath(path);
+        setJournalOrigin(QStringLiteral("linha de comando"), QStringLiteral("verificar"));
+        const auto limpa = qScopeGuard([] { setJournalOrigin({}); });
+        RecordingDevice device;
+        device.answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        FalhaChamada falha = FalhaChamada::Nenhuma;
+        journaledCall(device, MfeFunction::ConsultarStatusOperacionalMFE, 7, {QByteArray("12345678")},
+                      &falha);
+        QCOMPARE(falha, FalhaChamada::Ocupado);
+        device.answer("resposta sem separadores");
+        journaledCall(device, MfeFunction::ConsultarSAT, 8, {}, &falha);
+        QCOMPARE(falha, FalhaChamada::Ilegivel);
+        device.answerWithSession("08000|MFE em operação||");
+        journaledCall(device, MfeFunction::ConsultarSAT, 9, {}, &falha);
+        QCOMPARE(falha, FalhaChamada::Nenhuma);
+        journalUnanswered(QStringLiteral("DLL"), MfeFunction::ConsultarStatusOperacionalMFE, 10,
+                          std::chrono::seconds(2), QStringLiteral("sem resposta em 2000 ms"));
+        setJournalOrigin(QStringLiteral("janela"));
+        const CallJournal journal(path);
+        QVERIFY(journal.append(
+            entradaDaChamada(QStringLiteral("INTEGRADOR"), MfeFunction::ConsultarSAT, 11,
+                             DeviceAnswer{integradorBusyText(mfeFunctionInfo(MfeFunction::ConsultarSAT), 11),
+                                          FalhaChamada::SemResposta},
+                             std::chrono::milliseconds(34000))));
+        const QList<JournalEntry> lidas = journal.ultimas(10);
+        QCOMPARE(lidas.size(), 5);
+        QStringList falhas, programas, comandos;
+        for (const JournalEntry& e : lidas) {
+            falhas << e.falha;
+            programas << e.programa;
+            comandos << e.comando;
+        }
+        QCOMPARE(falhas, (QStringList{"ocupado", "ilegivel", "", "sem_resposta", "sem_resposta"}));
+        QCOMPARE(programas, (QStringList{"linha de comando", "linha de comando", "linha de comando",
+                                         "linha de comando", "janela"}));
+        QCOMPARE(comandos, (QStringList{"verificar", "verificar", "verificar", "verificar", ""}));
+        QCOMPARE(lidas[3].codigo, QString());
+        QCOMPARE(lidas[3].mensagem, QStringLiteral("sem resposta em 2000 ms"));
+        QCOMPARE(lidas[3].duracaoMs, 2000);
+        QCOMPARE(lidas[4].codigo, QStringLiteral("08098"));
+    }
+
+    // A journal an older version wrote (without the newer columns) is read with them empty, and
+    // gains them at the next append; what it held stays.
+    void journalAntigoGanhaAsColunas() {
+        const QString path = m_dir.filePath(QStringLiteral("antigo.sqlite"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(db,
+                         "CREATE TABLE chamadas (id INTEGER PRIMARY KEY AUTOINCREMENT, quando TEXT NOT NULL,"
+                         " modo TEXT NOT NULL, funcao TEXT NOT NULL, sessao INTEGER NOT NULL,"
+                         " codigo TEXT NOT NULL, mensagem TEXT NOT NULL, duracao_ms INTEGER NOT NULL);"
+                         "INSERT INTO chamadas (quando, modo, funcao, sessao, codigo, mensagem, duracao_ms)"
+                         " VALUES ('2026-12-01T10:00:00.000Z', 'DLL', 'ConsultarSAT', 41, '08098',"
+                         " 'SAT em processamento', 34000);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+        const CallJournal journal(path);
+        QList<JournalEntry> lidas = journal.ultimas(5);
+        QCOMPARE(lidas.size(), 1);
+        QCOMPARE(lidas[0].sessao, 41);
+        QCOMPARE(lidas[0].falha, QString());
+
+        JournalEntry nova = entrada(42);
+        nova.falha = QStringLiteral("sem_resposta");
+        nova.programa = QStringLiteral("linha de comando");
+        nova.comando = QStringLiteral("status");
+        QVERIFY(journal.append(nova));
+        lidas = journal.ultimas(5);
+        QCOMPARE(sessoes(lidas), (QList<int>{41, 42}));
+        QCOMPARE(lidas[0].programa, QString());
+        QCOMPARE(lidas[1].falha, QStringLiteral("sem_resposta"));
+        QCOMPARE(lidas[1].programa, QStringLiteral("linha de comando"));
+        QCOMPARE(lidas[1].comando, QStringLiteral("status"));
+        QCOMPARE(examina(path).integridade, QStringLiteral("ok"));
+        // Appended again: the columns are there, nothing is added twice.
+        QVERIFY(journal.append(entrada(43)));
+        QCOMPARE(journal.ultimas(5).size(), 3);
+    }
+
+    // Successful calls and the others are bound apart: a check every minute that succeeds never
+    // pushes out the last failures, and failures past their own bound go oldest first.
+    void limitesSeparados() {
+        const QString path = m_dir.filePath(QStringLiteral("separados.sqlite"));
+        const CallJournal journal(path, 10, CallJournal::kEspera, 3);
+        auto falhou = [](int sessao, const char* falha, const QByteArray& resposta) {
+            JournalEntry e =
+                entradaDaChamada(QStringLiteral("DLL"), MfeFunction::ConsultarStatusOperacionalMFE, sessao,
+                                 resposta, std::chrono::milliseconds(5));
+            e.falha = QString::fromLatin1(falha);
+            return e;
+        };
+        QVERIFY(journal.append(falhou(1, "sem_resposta", {})));
+        QVERIFY(journal.append(falhou(2, "ocupado", "1|10098|SAT em processamento||")));
+        QVERIFY(journal.append(falhou(3, "", "1|10001|Codigo de ativacao invalido||")));  // a refusal
+        for (int i = 100; i < 150; ++i) QVERIFY(journal.append(entrada(i)));
+        QList<int> lidas = sessoes(journal.ultimas(100));
+        QCOMPARE(lidas.mid(0, 3), (QList<int>{1, 2, 3}));
+        QCOMPARE(lidas.size(), 13);
+        QCOMPARE(lidas.last(), 149);
+        QVERIFY(journal.append(falhou(4, "ilegivel", "x")));
+        QVERIFY(journal.append(falhou(5, "sem_biblioteca", "x")));
+        lidas = sessoes(journal.ultimas(100));
+        QCOMPARE(lidas.mid(0, 3), (QList<int>{3, 140, 141}));
+        QCOMPARE(lidas.mid(lidas.size() - 2), (QList<int>{4, 5}));
+        QCOMPARE(examina(path).linhas, 13);
     }
 
     void semCaminhoNadaSeGrava() {

@@ -103,8 +103,9 @@ private slots:
             << QStringLiteral(
                    "1|10000|ok|||a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|20260614120000|x|y|20300101|0")
             << int(E::UNKNOWN) << QStringList{"quantidade de CF-e pendentes ilegível"};
-        QTest::newRow("ocupado") << QStringLiteral("123456|10098|SAT em processamento||") << int(E::CRITICAL)
-                                 << QStringList{"sem comunicação com o MFE"};
+        // A device busy with a sale is not down.
+        QTest::newRow("ocupado") << QStringLiteral("123456|10098|SAT em processamento||") << int(E::WARNING)
+                                 << QStringList{"MFE ocupado"};
         QTest::newRow("sem resposta")
             << QString() << int(E::CRITICAL) << QStringList{"sem comunicação com o MFE"};
         QTest::newRow("código recusado")
@@ -131,10 +132,67 @@ private slots:
                               "certificado vence em 16 dias"}));
     }
 
+    // The access's word on what came decides over the text: the exchange's busy text at its deadline
+    // is no busy device.
+    void falhas_data() {
+        QTest::addColumn<QString>("retorno");
+        QTest::addColumn<int>("falha");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QStringList>("motivos");
+        using E = verificacao::Estado;
+        using F = FalhaChamada;
+        const QString ocupado = QStringLiteral("000001|10098|SAT em processamento. Tente novamente.||");
+        QTest::newRow("ocupado") << ocupado << int(F::Ocupado) << int(E::WARNING)
+                                 << QStringList{"MFE ocupado"};
+        QTest::newRow("sem resposta a tempo")
+            << ocupado << int(F::SemResposta) << int(E::CRITICAL) << QStringList{"sem comunicação com o MFE"};
+        QTest::newRow("sem pastas do Integrador")
+            << QStringLiteral("Diretórios do Integrador não estão presentes.\n\rVerifique; instale.")
+            << int(F::SemBiblioteca) << int(E::UNKNOWN)
+            << QStringList{"Diretórios do Integrador não estão presentes. Verifique; instale."};
+        QTest::newRow("ilegível") << QStringLiteral("resposta sem separadores") << int(F::Ilegivel)
+                                  << int(E::CRITICAL) << QStringList{"resposta ilegível do MFE"};
+        // Told by the text alone.
+        QTest::newRow("ilegível, pelo texto") << QStringLiteral("resposta sem separadores") << int(F::Nenhuma)
+                                              << int(E::CRITICAL) << QStringList{"resposta ilegível do MFE"};
+    }
+    void falhas() {
+        QFETCH(QString, retorno);
+        QFETCH(int, falha);
+        const verificacao::Veredito r = verificacao::avalia(
+            Resposta(retorno, QStringLiteral("1"), FalhaChamada(falha)), verificacao::Limites{}, kAgora);
+        QTEST(int(r.estado), "estado");
+        QTEST(r.motivos, "motivos");
+    }
+
+    // Several reasons on one line, heaviest first and in the fields' order at equal weight; never a
+    // ";", which monitoring engines take for a separator.
     void resumo() {
         QCOMPARE(verificacao::resumo({}), QStringLiteral("MFE OK - em operação"));
-        QCOMPARE(verificacao::resumo({verificacao::Estado::WARNING, {"a", "b"}}),
-                 QStringLiteral("MFE WARNING - a; b"));
+        QCOMPARE(verificacao::resumo({verificacao::Estado::WARNING, {"a", "b"}, {}}),
+                 QStringLiteral("MFE WARNING - a, b"));
+        QCOMPARE(verificacao::resumo({verificacao::Estado::UNKNOWN, {"x; y"}, {}}),
+                 QStringLiteral("MFE UNKNOWN - x, y"));
+    }
+
+    // The performance data: what the status measures with the warning thresholds, then the duration.
+    void desempenho() {
+        QString retorno = status("20260611000000", "20260701", "0", "25");
+        QStringList f = retorno.split(QLatin1Char('|'));
+        f[15] = QStringLiteral("4 GBytes");
+        f[16] = QStringLiteral("64 KBytes");
+        const verificacao::Veredito r = verificacao::avalia(Resposta(f.join(QLatin1Char('|'))), {}, kAgora);
+        QCOMPARE(
+            verificacao::desempenho(r, {}, 0.25),
+            QStringLiteral("pendentes=25;20;;0 dias_sem_transmissao=4.50;3;;0 dias_certificado=16;@~:30;; "
+                           "memoria_usada=65536B;;;0;4294967296 duracao=0.250s;;;0"));
+        QCOMPARE(
+            r.medidas.detalhes,
+            (QStringList{"Última transmissão: 11/06/2026 00:00:00", "CF-e pendentes de envio: 25",
+                         "Vencimento do certificado: 01/07/2026", "Memória usada: 64 KBytes de 4 GBytes"}));
+        // Nothing measured (no answer): the duration alone.
+        QCOMPARE(verificacao::desempenho(verificacao::avalia(Resposta(), {}, kAgora), {}, 1),
+                 QStringLiteral("duracao=1.000s;;;0"));
     }
 };
 

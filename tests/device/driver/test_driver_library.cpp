@@ -9,6 +9,7 @@
 using F = MfeFunction;
 Q_DECLARE_METATYPE(MfeFunction)
 Q_DECLARE_METATYPE(QList<MfeArg>)
+Q_DECLARE_METATYPE(FalhaChamada)
 
 class TestDriverLibrary : public QObject {
     Q_OBJECT
@@ -68,6 +69,10 @@ private slots:
         const QByteArray text = lib.call(F::ConsultarStatusOperacionalMFE, 1, {QByteArray("12345678")});
         QVERIFY(text.contains("ConsultarStatusOperacionalMFE"));
         QVERIFY(!text.contains('|'));
+        // The library lacks the function: told apart from an unreadable answer.
+        const DeviceAnswer a = lib.answer(F::ConsultarStatusOperacionalMFE, 1, {QByteArray("12345678")});
+        QCOMPARE(a.texto, text);
+        QCOMPARE(a.falha, FalhaChamada::SemBiblioteca);
     }
 
     // The function table also holds functions only the emulated device offers; the program binds
@@ -94,6 +99,7 @@ private slots:
         QVERIFY(!lib.isLoaded());
         QVERIFY(!lib.isBound(F::ConsultarSAT));
         QVERIFY(!lib.call(F::ConsultarSAT, 1, {}).contains('|'));
+        QCOMPARE(lib.answer(F::ConsultarSAT, 1, {}).falha, FalhaChamada::SemBiblioteca);
     }
 
     void scriptedResponse() {
@@ -104,6 +110,30 @@ private slots:
         QCOMPARE(lib.call(F::ConsultarSAT, 1, {}), QByteArray("1|08000|SAT em opera\xC3\xA7\xC3\xA3o||"));
         driver.respond(nullptr);
         QCOMPARE(lib.call(F::ConsultarSAT, 7, {}), QByteArray("7|08000|Chamada 2 desde a carga||"));
+    }
+
+    // The kind of each answer the library gives: an answer, busy, nothing, something unreadable.
+    void failureKindOfTheAnswer_data() {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<FalhaChamada>("falha");
+        QTest::newRow("answer") << QByteArray("1|08000|SAT em operacao||") << FalhaChamada::Nenhuma;
+        QTest::newRow("refusal") << QByteArray("1|10001|Codigo de ativacao invalido||")
+                                 << FalhaChamada::Nenhuma;
+        QTest::newRow("busy") << QByteArray("1|08098|SAT em processamento. Tente novamente.||")
+                              << FalhaChamada::Ocupado;
+        QTest::newRow("nothing") << QByteArray("") << FalhaChamada::SemResposta;
+        QTest::newRow("no separators") << QByteArray("resposta sem separadores") << FalhaChamada::Ilegivel;
+        QTest::newRow("no code") << QByteArray("1|ok|x") << FalhaChamada::Ilegivel;
+    }
+    void failureKindOfTheAnswer() {
+        QFETCH(QByteArray, resposta);
+        DriverLibrary lib;
+        QCOMPARE(lib.load(QStringLiteral(TEST_DRIVER_PATH)), DriverLibrary::LoadOutcome::Loaded);
+        TestDriverControl driver(QStringLiteral(TEST_DRIVER_PATH));
+        driver.respond(resposta.constData());
+        const DeviceAnswer a = lib.answer(F::ConsultarSAT, 1, {});
+        QCOMPARE(a.texto, resposta);
+        QTEST(a.falha, "falha");
     }
 
     // Every load maps the library afresh, after the earlier one is gone: its own data starts over,

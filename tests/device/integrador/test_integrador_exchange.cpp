@@ -166,7 +166,10 @@ private slots:
                 clock_->advanceMSecs(1);
             },
             50);
-        QTEST(exchange_->call(function, numeroSessao, args), "expected");
+        // The busy text, yet no device said busy: nothing answered in time.
+        const DeviceAnswer a = exchange_->answer(function, numeroSessao, args);
+        QTEST(a.texto, "expected");
+        QCOMPARE(a.falha, FalhaChamada::SemResposta);
         QVERIFY(deadlineReached);
         QCOMPARE(QDir(input()).entryList(QDir::Files), QStringList());  // the request is withdrawn
     }
@@ -284,9 +287,10 @@ private slots:
         QFETCH(ResponseEncoding, encoding);
         QFETCH(QString, retorno);
         whenWaiting([&] { answer(retorno, encoding); });
-        QTEST(
-            exchange_->call(MfeFunction::AtivarSAT, 18090, {1, QByteArray("12345678"), QByteArray("1"), 35}),
-            "expected");
+        const DeviceAnswer a = exchange_->answer(MfeFunction::AtivarSAT, 18090,
+                                                 {1, QByteArray("12345678"), QByteArray("1"), 35});
+        QTEST(a.texto, "expected");
+        QCOMPARE(a.falha, FalhaChamada::Nenhuma);
         QCOMPARE(outputFiles(), QStringList());                    // the taken file is deleted
         QCOMPARE(QDir(input()).entryList(QDir::Files).size(), 1);  // the request file is not
     }
@@ -379,7 +383,9 @@ private slots:
             file.close();
             QVERIFY(QFile::rename(file.fileName(), path));
         });
-        const QByteArray text = exchange_->call(MfeFunction::ExtrairLogs, 7, {QByteArray("12345678")});
+        const DeviceAnswer a = exchange_->answer(MfeFunction::ExtrairLogs, 7, {QByteArray("12345678")});
+        QCOMPARE(a.falha, FalhaChamada::Ilegivel);
+        const QByteArray& text = a.texto;
         QCOMPARE(ansi::toUnicode(text),
                  QStringLiteral("A resposta do Integrador no arquivo %1 tem %2 bytes, acima do limite de %3 "
                                 "bytes, e não foi lida.")
@@ -434,9 +440,10 @@ private slots:
             waited = true;
             moveClockPastTheDeadline();
         });
-        QCOMPARE(exchange_->call(MfeFunction::ConsultarSAT, 1, {}),
-                 ansiText("Diretórios do Integrador não estão presentes.\n\r"
-                          "Verifique se o Integrador está devidamente instalado."));
+        const DeviceAnswer a = exchange_->answer(MfeFunction::ConsultarSAT, 1, {});
+        QCOMPARE(a.texto, ansiText("Diretórios do Integrador não estão presentes.\n\r"
+                                   "Verifique se o Integrador está devidamente instalado."));
+        QCOMPARE(a.falha, FalhaChamada::SemBiblioteca);
         QVERIFY(!waited);
         QCOMPARE(outputFiles(), QStringList{QStringLiteral("r.xml")});
     }
@@ -451,8 +458,10 @@ private slots:
     }
 
     void certificateFunctionIsNotOffered() {
-        const QByteArray text = exchange_->call(MfeFunction::ComunicarCertificadoICPBRASIL, 1,
-                                                {QByteArray("12345678"), QByteArray("cert")});
+        const DeviceAnswer a = exchange_->answer(MfeFunction::ComunicarCertificadoICPBRASIL, 1,
+                                                 {QByteArray("12345678"), QByteArray("cert")});
+        QCOMPARE(a.falha, FalhaChamada::SemBiblioteca);
+        const QByteArray& text = a.texto;
         QVERIFY(!text.isEmpty());
         QVERIFY(!text.contains('|'));
         QCOMPARE(QDir(input()).entryList(QDir::Files), QStringList());

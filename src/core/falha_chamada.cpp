@@ -1,0 +1,38 @@
+#include "core/falha_chamada.h"
+
+#include <QRegularExpression>
+
+#include "core/resposta.h"
+
+QString nomeDaFalha(FalhaChamada falha) {
+    switch (falha) {
+        case FalhaChamada::Nenhuma:
+            break;
+        case FalhaChamada::Ocupado:
+            return QStringLiteral("ocupado");
+        case FalhaChamada::SemResposta:
+            return QStringLiteral("sem_resposta");
+        case FalhaChamada::SemBiblioteca:
+            return QStringLiteral("sem_biblioteca");
+        case FalhaChamada::Ilegivel:
+            return QStringLiteral("ilegivel");
+    }
+    return {};
+}
+
+FalhaChamada falhaPeloNome(const QString& nome) {
+    for (const FalhaChamada f : {FalhaChamada::Ocupado, FalhaChamada::SemResposta,
+                                 FalhaChamada::SemBiblioteca, FalhaChamada::Ilegivel})
+        if (nomeDaFalha(f) == nome) return f;
+    return FalhaChamada::Nenhuma;
+}
+
+FalhaChamada falhaDoTexto(const QByteArray& resposta) {
+    if (resposta.isEmpty()) return FalhaChamada::SemResposta;
+    // Item 1 only: the fields are ASCII up to there in every layout.
+    const QList<QByteArray> campos = resposta.split('|');
+    static const QRegularExpression kCodigo(QStringLiteral("^\\d{5}$"));
+    const QString codigo = campos.size() > 1 ? QString::fromLatin1(campos[1]) : QString();
+    if (!kCodigo.match(codigo).hasMatch()) return FalhaChamada::Ilegivel;
+    return isCodigoOcupado(codigo) ? FalhaChamada::Ocupado : FalhaChamada::Nenhuma;
+}
