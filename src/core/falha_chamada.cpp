@@ -1,5 +1,7 @@
 #include "core/falha_chamada.h"
 
+#include "core/tabela_resultados.h"
+
 #include <QRegularExpression>
 
 #include "core/resposta.h"
@@ -34,5 +36,5 @@ FalhaChamada falhaDoTexto(const QByteArray& resposta) {
     static const QRegularExpression kCodigo(QStringLiteral("^\\d{5}$"));
     const QString codigo = campos.size() > 1 ? QString::fromLatin1(campos[1]) : QString();
     if (!kCodigo.match(codigo).hasMatch()) return FalhaChamada::Ilegivel;
-    return isCodigoOcupado(codigo) ? FalhaChamada::Ocupado : FalhaChamada::Nenhuma;
+    return TabelaResultados::ocupado(codigo) ? FalhaChamada::Ocupado : FalhaChamada::Nenhuma;
 }
