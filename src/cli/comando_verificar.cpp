@@ -1,7 +1,9 @@
 #include <QJsonArray>
 
+#include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
+#include "cli/falha.h"
 #include "cli/relato.h"
 #include "core/mascara_segredos.h"
 #include "operations/direct_call.h"
@@ -9,39 +11,40 @@
 
 namespace {
 
+const OpcaoNumero kDiasSemTransmissao(
+    {QStringLiteral("dias-sem-transmissao")},
+    QStringLiteral("WARNING se a última transmissão tem mais de N dias (padrão: %1)."), QStringLiteral("N"),
+    verificacao::Limites{}.diasSemTransmissao);
+const OpcaoNumero kPendentes({QStringLiteral("pendentes")},
+                            QStringLiteral("WARNING com mais de N CF-e pendentes de envio (padrão: %1)."),
+                            QStringLiteral("N"), verificacao::Limites{}.pendentes);
+const OpcaoNumero kDiasCertificado({QStringLiteral("dias-certificado")},
+                                   QStringLiteral("WARNING se o certificado vence em até N dias (padrão: %1)."),
+                                   QStringLiteral("N"), verificacao::Limites{}.diasCertificado);
+
 // The monitoring plugins' exit statuses.
 int saidaDoEstado(verificacao::Estado estado) {
     switch (estado) {
         case verificacao::Estado::OK:
-            return 0;
+            return saida::plugin::kOk;
         case verificacao::Estado::WARNING:
-            return 1;
+            return saida::plugin::kWarning;
         case verificacao::Estado::CRITICAL:
-            return 2;
+            return saida::plugin::kCritical;
         case verificacao::Estado::UNKNOWN:
             break;
     }
-    return 3;
-}
-
-// A limit given on the command line: a whole number from 0.
-std::optional<int> limite(const Contexto& c, const QString& opcao, int padrao) {
-    if (!c.parser.isSet(opcao)) return padrao;
-    bool ok = false;
-    const int n = c.parser.value(opcao).toInt(&ok, 10);
-    if (!ok || n < 0) return std::nullopt;
-    return n;
+    return saida::plugin::kUnknown;
 }
 
 // Nothing could be asked: the one-line summary of an unknown state.
-int desconhecido(Contexto& c, const QString& motivo) {
+int desconhecido(Contexto& c, const QString& motivo, const std::optional<QString>& falha) {
     verificacao::Resultado r;
     r.estado = verificacao::Estado::UNKNOWN;
     r.motivos << comoTexto(motivo).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (c.json) {
         // Nothing was asked: no session, no code, no fields.
-        Relato relato{Resposta(), {r.motivos.first()}, {}, {}};
-        relato.extra.insert(QStringLiteral("sessao"), QJsonValue());
+        Relato relato{std::nullopt, {r.motivos.first()}, {}, {}, falha};
         relato.extra.insert(QStringLiteral("estado"), verificacao::nome(r.estado));
         relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(r.motivos));
         escreveRelato(c, relato);
@@ -52,22 +55,21 @@ int desconhecido(Contexto& c, const QString& motivo) {
     return saidaDoEstado(r.estado);
 }
 
-}  // namespace
-
-int executaVerificar(Contexto& c) {
-    verificacao::Limites limites;
-    const auto dias = limite(c, QStringLiteral("dias-sem-transmissao"), limites.diasSemTransmissao);
-    const auto pendentes = limite(c, QStringLiteral("pendentes"), limites.pendentes);
-    const auto certificado = limite(c, QStringLiteral("dias-certificado"), limites.diasCertificado);
+int executa(Contexto& c) {
+    const auto dias = c.le(kDiasSemTransmissao);
+    const auto pendentes = c.le(kPendentes);
+    const auto certificado = c.le(kDiasCertificado);
     if (!dias || !pendentes || !certificado) {
-        *c.ambiente.erros << QStringLiteral("Os limites de verificar são números inteiros a partir de 0.\n");
+        const QString erro = QStringLiteral("Os limites de verificar são números inteiros a partir de 0.");
+        *c.ambiente.erros << erro << '\n';
         c.ambiente.erros->flush();
-        return 64;
+        if (c.json) escreveErroDeUsoJson(*c.ambiente.saida, c.comando.nome, erro);
+        return saida::kUsoErrado;
     }
-    limites = {*dias, *pendentes, *certificado};
-    if (!c.acesso.device) return desconhecido(c, c.acesso.erro);
+    const verificacao::Limites limites{*dias, *pendentes, *certificado};
+    if (!c.acesso.device) return desconhecido(c, c.acesso.erro, QString::fromLatin1(falha::kSemBiblioteca));
     const auto codigo = c.codigo();
-    if (!codigo) return desconhecido(c, QStringLiteral("sem código de ativação"));
+    if (!codigo) return desconhecido(c, QStringLiteral("sem código de ativação"), std::nullopt);
 
     const Resposta r = callDirect(*c.acesso.device, verificacao::pedido(*codigo));
     const verificacao::Resultado v = verificacao::avalia(r, limites, c.ambiente.agora());
@@ -82,4 +84,16 @@ int executaVerificar(Contexto& c) {
         c.ambiente.saida->flush();
     }
     return saidaDoEstado(v.estado);
+}
+
+}  // namespace
+
+const Comando& comandoVerificar() {
+    static const Comando comando{QStringLiteral("verificar"),
+                                 QStringLiteral("Verificação para monitoramento; a primeira linha é \"MFE OK - ...\"."),
+                                 {&kDiasSemTransmissao, &kPendentes, &kDiasCertificado},
+                                 {},
+                                 true,
+                                 executa};
+    return comando;
 }

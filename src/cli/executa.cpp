@@ -44,6 +44,7 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
     if (!leitura.erro.isEmpty()) {
         *ambiente.erros << leitura.erro << '\n';
         ambiente.erros->flush();
+        if (leitura.json) escreveErroDeUsoJson(*ambiente.saida, leitura.comando, leitura.erro);
         return saida::kUsoErrado;
     }
     if (!leitura.chamada) {
@@ -52,14 +53,15 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
         return saida::kSucesso;
     }
     const Comando& comando = *leitura.chamada->comando;
-    Contexto c{parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}};
+    Contexto c{comando, parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}, {}};
     if (comando.acessaDispositivo) c.acesso = abreAcessoDaChamada(parser, ambiente);
     const QString arquivo = parser.value(opcoes::codigoArquivo());
-    c.codigo = [&ambiente, arquivo]() -> std::optional<QString> {
-        const CodigoLido lido = leCodigo(arquivo, ambiente);
+    c.codigo = [&c, arquivo]() -> std::optional<QString> {
+        const CodigoLido lido = leCodigo(arquivo, c.ambiente);
         if (!lido.codigo) {
-            *ambiente.erros << lido.erro << '\n';
-            ambiente.erros->flush();
+            c.erroDoCodigo = lido.erro;
+            *c.ambiente.erros << lido.erro << '\n';
+            c.ambiente.erros->flush();
         }
         return lido.codigo;
     };
