@@ -113,8 +113,9 @@ int executa(Contexto& c) {
 const Comando& comandoRelatorio() {
     static const Comando comando{
         QStringLiteral("relatorio"),
-        QStringLiteral("Relatório de diagnóstico em HTML: consulta, status nos dois leiautes, log e estado do "
-                       "programa, sem segredos."),
+        QStringLiteral(
+            "Relatório de diagnóstico em HTML: consulta, status nos dois leiautes, log e estado do "
+            "programa, sem segredos."),
         {&kSaida},
         {},
         true,

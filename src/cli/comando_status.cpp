@@ -11,7 +11,8 @@
 
 namespace {
 
-const OpcaoMarcada kMfe({QStringLiteral("mfe")}, QStringLiteral("Leiaute MFE (ConsultarStatusOperacionalMFE)."));
+const OpcaoMarcada kMfe({QStringLiteral("mfe")},
+                        QStringLiteral("Leiaute MFE (ConsultarStatusOperacionalMFE)."));
 
 int executa(Contexto& c) {
     const bool mfe = c.le(kMfe);

@@ -18,9 +18,10 @@ const OpcaoNumero kDiasSemTransmissao(
 const OpcaoNumero kPendentes({QStringLiteral("pendentes")},
                             QStringLiteral("WARNING com mais de N CF-e pendentes de envio (padrão: %1)."),
                             QStringLiteral("N"), verificacao::Limites{}.pendentes);
-const OpcaoNumero kDiasCertificado({QStringLiteral("dias-certificado")},
-                                   QStringLiteral("WARNING se o certificado vence em até N dias (padrão: %1)."),
-                                   QStringLiteral("N"), verificacao::Limites{}.diasCertificado);
+const OpcaoNumero kDiasCertificado(
+    {QStringLiteral("dias-certificado")},
+    QStringLiteral("WARNING se o certificado vence em até N dias (padrão: %1)."), QStringLiteral("N"),
+    verificacao::Limites{}.diasCertificado);
 
 // The monitoring plugins' exit statuses.
 int saidaDoEstado(verificacao::Estado estado) {
@@ -89,11 +90,12 @@ int executa(Contexto& c) {
 }  // namespace
 
 const Comando& comandoVerificar() {
-    static const Comando comando{QStringLiteral("verificar"),
-                                 QStringLiteral("Verificação para monitoramento; a primeira linha é \"MFE OK - ...\"."),
-                                 {&kDiasSemTransmissao, &kPendentes, &kDiasCertificado},
-                                 {},
-                                 true,
-                                 executa};
+    static const Comando comando{
+        QStringLiteral("verificar"),
+        QStringLiteral("Verificação para monitoramento; a primeira linha é \"MFE OK - ...\"."),
+        {&kDiasSemTransmissao, &kPendentes, &kDiasCertificado},
+        {},
+        true,
+        executa};
     return comando;
 }

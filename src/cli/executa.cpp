@@ -53,7 +53,8 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
         return saida::kSucesso;
     }
     const Comando& comando = *leitura.chamada->comando;
-    Contexto c{comando, parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}, {}};
+    Contexto c{comando, parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()),
+               {},      {}};
     if (comando.acessaDispositivo) c.acesso = abreAcessoDaChamada(parser, ambiente);
     const QString arquivo = parser.value(opcoes::codigoArquivo());
     c.codigo = [&c, arquivo]() -> std::optional<QString> {

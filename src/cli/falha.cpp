@@ -9,14 +9,15 @@ namespace falha {
 namespace {
 
 bool codigoLegivel(const QString& codigo) {
-    return codigo.size() == 5 &&
-           std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    return codigo.size() == 5 && std::all_of(codigo.begin(), codigo.end(),
+                                             [](QChar c) { return c.isDigit() && c.unicode() < 128; });
 }
 
 // A device's garbage, not a sentence: characters no text of the library or the exchange holds.
 bool temControle(const QString& texto) {
     return std::any_of(texto.begin(), texto.end(), [](QChar c) {
-        return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t');
+        return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+               c != QLatin1Char('\t');
     });
 }
 
@@ -29,7 +30,8 @@ std::optional<QString> daResposta(const Resposta& resposta) {
         return isCodigoOcupado(*codigo) ? std::optional(QString::fromLatin1(kOcupado)) : std::nullopt;
     // Without separators: the library's or the exchange's own sentence in place of an answer,
     // unless it holds what no sentence does.
-    if (!retorno.contains(QLatin1Char('|')) && !temControle(retorno)) return QString::fromLatin1(kSemResposta);
+    if (!retorno.contains(QLatin1Char('|')) && !temControle(retorno))
+        return QString::fromLatin1(kSemResposta);
     return QString::fromLatin1(kIlegivel);
 }
 

@@ -78,7 +78,8 @@ QString textoDeAjuda(QCommandLineParser&) {
         "Consulta o MFE sem janela, com as configurações do mfe-kodra (modo de acesso, pasta do\n"
         "Integrador, pastas da DLL).\n\nComandos:\n");
     for (const Comando* c : tabelaDeComandos()) {
-        t += QStringLiteral("  %1\n      %2\n").arg((c->nome + QLatin1Char(' ') + c->uso()).trimmed(), c->descricao);
+        t += QStringLiteral("  %1\n      %2\n")
+                 .arg((c->nome + QLatin1Char(' ') + c->uso()).trimmed(), c->descricao);
         QList<QCommandLineOption> proprias;
         for (const Opcao* o : c->opcoes) proprias << o->linha();
         listaOpcoes(t, proprias, QStringLiteral("    "));
@@ -88,7 +89,8 @@ QString textoDeAjuda(QCommandLineParser&) {
     t += QStringLiteral(
         "\nCódigo de ativação (nunca na linha de comando): --codigo-arquivo, a variável\n"
         "MFE_CODIGO_ATIVACAO ou, sem elas, digitado no terminal sem eco.\n\nSaída:\n");
-    for (const saida::Descricao& d : saida::tabela()) t += QStringLiteral("  %1  %2\n").arg(d.status, 2).arg(d.texto);
+    for (const saida::Descricao& d : saida::tabela())
+        t += QStringLiteral("  %1  %2\n").arg(d.status, 2).arg(d.texto);
     t += QStringLiteral("verificar:\n");
     for (const saida::Descricao& d : saida::tabelaDoPlugin())
         t += QStringLiteral("  %1  %2\n").arg(d.status, 2).arg(d.texto);
@@ -200,7 +202,8 @@ LeituraDaLinha leLinha(QCommandLineParser& parser, const QStringList& argumentos
         for (const Opcao* o : outro->opcoes) {
             const QString primeiro = o->linha().names().constFirst();
             if (parser.isSet(primeiro) && !comando->opcao(primeiro)) {
-                leitura.erro = QStringLiteral("A opção --%1 não vale para o comando %2.").arg(primeiro, comando->nome);
+                leitura.erro =
+                    QStringLiteral("A opção --%1 não vale para o comando %2.").arg(primeiro, comando->nome);
                 return leitura;
             }
         }
@@ -210,7 +213,8 @@ LeituraDaLinha leLinha(QCommandLineParser& parser, const QStringList& argumentos
         return leitura;
     }
     if (posicionais.size() != comando->argumentos.size()) {
-        leitura.erro = QStringLiteral("Uso: mfe-kodra-cli %1 %2").arg(comando->nome, comando->uso()).trimmed();
+        leitura.erro =
+            QStringLiteral("Uso: mfe-kodra-cli %1 %2").arg(comando->nome, comando->uso()).trimmed();
         return leitura;
     }
     for (qsizetype i = 0; i < posicionais.size(); ++i) {

@@ -30,7 +30,8 @@ std::optional<QString> falhaDoRelato(const Relato& r) {
 // access mode's failure message; else the device's text.
 QString mensagemDaResposta(const Relato& r, const QString& msgFalhaComunicacao) {
     const Resposta resposta = r.resposta.value_or(Resposta());
-    if (r.resposta && falhaDoRelato(r) == QLatin1String(falha::kIlegivel)) return falha::msgIlegivel(resposta);
+    if (r.resposta && falhaDoRelato(r) == QLatin1String(falha::kIlegivel))
+        return falha::msgIlegivel(resposta);
     if (!r.mensagens.isEmpty()) return comoTexto(r.mensagens.join(QLatin1Char('\n')));
     if (!resposta.codigo())
         return comoTexto(resposta.retorno().isEmpty() ? msgFalhaComunicacao : resposta.retorno());
@@ -108,8 +109,8 @@ void escreveRelato(Contexto& c, const Relato& doComando, QTextStream& out) {
     const Relato r = mascarado(doComando);
     const std::optional<QString> tipo = falhaDoRelato(r);
     if (c.json) {
-        QJsonObject o = objetoComum(c.comando.nome, r.resposta, mensagemDaResposta(r, c.acesso.msgFalhaComunicacao),
-                                    tipo);
+        QJsonObject o = objetoComum(c.comando.nome, r.resposta,
+                                    mensagemDaResposta(r, c.acesso.msgFalhaComunicacao), tipo);
         if (r.resposta && r.comCampos) {
             QJsonArray campos;
             for (int i = 0; i < r.resposta->size(); ++i) campos.append(r.resposta->texto(i));

@@ -165,10 +165,12 @@ QJsonObject statusEmJson(const Resposta& resposta, bool leiauteMfe) {
                 v = data(*valor);
                 break;
             case Tipo::Codigo:
-                v = QJsonObject{{QStringLiteral("codigo"), inteiro(*valor)}, {QStringLiteral("texto"), palavras}};
+                v = QJsonObject{{QStringLiteral("codigo"), inteiro(*valor)},
+                                {QStringLiteral("texto"), palavras}};
                 break;
             case Tipo::CodigoTexto:
-                v = QJsonObject{{QStringLiteral("codigo"), valor->trimmed()}, {QStringLiteral("texto"), palavras}};
+                v = QJsonObject{{QStringLiteral("codigo"), valor->trimmed()},
+                                {QStringLiteral("texto"), palavras}};
                 break;
             case Tipo::Uf: {
                 const auto n = numero(*valor);

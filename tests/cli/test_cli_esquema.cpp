@@ -66,7 +66,8 @@ class TestCliEsquema : public QObject {
     QString valida(const QByteArray& documento) {
         const QString arquivo = m_dir.filePath(QStringLiteral("documento-%1.json").arg(++m_documentos));
         QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly) || f.write(documento) != documento.size()) return QStringLiteral("?");
+        if (!f.open(QIODevice::WriteOnly) || f.write(documento) != documento.size())
+            return QStringLiteral("?");
         f.close();
         QProcess p;
         p.start(QStringLiteral(PYTHON3), {QStringLiteral(VALIDADOR), QStringLiteral(ESQUEMA), arquivo});
@@ -117,20 +118,22 @@ private slots:
 
             // The exchange's service does not check the code: a refusal is reached in the library's mode.
             if (acesso == QLatin1String("dll")) {
-            row("status, código errado") << acesso << Caso::CodigoErrado << QStringList{"status", "--mfe"} << 1
-                                         << QString();
-            row("log, código errado") << acesso << Caso::CodigoErrado << QStringList{"log"} << 1 << QString();
-            row("sessao, código errado") << acesso << Caso::CodigoErrado << QStringList{"sessao", "1"} << 1
-                                         << QString();
-            row("verificar, código errado") << acesso << Caso::CodigoErrado << QStringList{"verificar"} << 3
-                                            << QString();
-            row("relatorio, código errado") << acesso << Caso::CodigoErrado << relatorio << 1 << QString();
+                row("status, código errado")
+                    << acesso << Caso::CodigoErrado << QStringList{"status", "--mfe"} << 1 << QString();
+                row("log, código errado")
+                    << acesso << Caso::CodigoErrado << QStringList{"log"} << 1 << QString();
+                row("sessao, código errado")
+                    << acesso << Caso::CodigoErrado << QStringList{"sessao", "1"} << 1 << QString();
+                row("verificar, código errado")
+                    << acesso << Caso::CodigoErrado << QStringList{"verificar"} << 3 << QString();
+                row("relatorio, código errado")
+                    << acesso << Caso::CodigoErrado << relatorio << 1 << QString();
             }
 
             for (const auto& [nome, argumentos] :
-                 {std::pair{"consultar", QStringList{"consultar"}}, std::pair{"status", QStringList{"status"}},
-                  std::pair{"log", QStringList{"log"}}, std::pair{"sessao", QStringList{"sessao", "1"}},
-                  std::pair{"relatorio", relatorio}}) {
+                 {std::pair{"consultar", QStringList{"consultar"}},
+                  std::pair{"status", QStringList{"status"}}, std::pair{"log", QStringList{"log"}},
+                  std::pair{"sessao", QStringList{"sessao", "1"}}, std::pair{"relatorio", relatorio}}) {
                 QTest::addRow("%s %s, ocupado", qPrintable(acesso), nome)
                     << acesso << Caso::Ocupado << argumentos << 2 << "ocupado";
                 // The exchange takes no answer it cannot read: an unreadable answer is reached in
@@ -139,7 +142,8 @@ private slots:
                     QTest::addRow("%s %s, ilegível", qPrintable(acesso), nome)
                         << acesso << Caso::Ilegivel << argumentos << 2 << "ilegivel";
             }
-            row("verificar, ocupado") << acesso << Caso::Ocupado << QStringList{"verificar"} << 2 << "ocupado";
+            row("verificar, ocupado")
+                << acesso << Caso::Ocupado << QStringList{"verificar"} << 2 << "ocupado";
         }
         QTest::newRow("dll verificar, ilegível")
             << "dll" << Caso::Ilegivel << QStringList{"verificar"} << 2 << "ilegivel";
@@ -157,13 +161,17 @@ private slots:
             << "dll" << Caso::SemBiblioteca << relatorio << 2 << "sem_biblioteca";
 
         // Usage errors under --json: the same common keys, no call.
-        QTest::newRow("comando desconhecido") << "dll" << Caso::Normal << QStringList{"ativar"} << 64 << QString();
+        QTest::newRow("comando desconhecido")
+            << "dll" << Caso::Normal << QStringList{"ativar"} << 64 << QString();
         QTest::newRow("sem comando") << "dll" << Caso::Normal << QStringList{} << 64 << QString();
-        QTest::newRow("sessão negativa") << "dll" << Caso::Normal << QStringList{"sessao", "-1"} << 64 << QString();
-        QTest::newRow("falta o valor de -o") << "dll" << Caso::Normal << QStringList{"log", "-o"} << 64 << QString();
+        QTest::newRow("sessão negativa")
+            << "dll" << Caso::Normal << QStringList{"sessao", "-1"} << 64 << QString();
+        QTest::newRow("falta o valor de -o")
+            << "dll" << Caso::Normal << QStringList{"log", "-o"} << 64 << QString();
         QTest::newRow("limite negativo")
             << "dll" << Caso::Normal << QStringList{"verificar", "--pendentes", "-1"} << 64 << QString();
-        QTest::newRow("sem código") << "dll" << Caso::CodigoErrado << QStringList{"status"} << 64 << QString();
+        QTest::newRow("sem código") << "dll" << Caso::CodigoErrado << QStringList{"status"} << 64
+                                    << QString();
     }
     void comandos() {
         QFETCH(QString, acesso);
@@ -191,16 +199,20 @@ private slots:
         const QString programa = caso == Caso::SemBiblioteca
                                      ? m_dir.filePath(QStringLiteral("sem-biblioteca/mfe-kodra-cli"))
                                      : QStringLiteral(CLI_PROGRAM);
-        const QProcessEnvironment env = ambiente(codigo, acesso == QLatin1String("dll") ? falhaDoEmulador : QString());
+        const QProcessEnvironment env =
+            ambiente(codigo, acesso == QLatin1String("dll") ? falhaDoEmulador : QString());
         if (argumentos.contains(QLatin1String(kUltima))) {
             const Execucao consulta = executa(programa, modo + QStringList{"--json", "consultar"}, env);
-            const int sessao = QJsonDocument::fromJson(consulta.bytes).object().value(QStringLiteral("sessao")).toInt();
+            const int sessao =
+                QJsonDocument::fromJson(consulta.bytes).object().value(QStringLiteral("sessao")).toInt();
             QVERIFY(sessao > 0);
             argumentos.replace(argumentos.indexOf(QLatin1String(kUltima)), QString::number(sessao));
         }
         // The options first: a value the line lacks is not taken from them.
         const Execucao e = executa(programa, modo + QStringList{QStringLiteral("--json")} + argumentos, env);
-        QVERIFY2(e.saida == saida, qPrintable(QStringLiteral("%1\n%2%3").arg(e.saida).arg(QString::fromUtf8(e.bytes), e.erros)));
+        QVERIFY2(
+            e.saida == saida,
+            qPrintable(QStringLiteral("%1\n%2%3").arg(e.saida).arg(QString::fromUtf8(e.bytes), e.erros)));
         QJsonParseError erro{};
         const QJsonObject o = QJsonDocument::fromJson(e.bytes, &erro).object();
         QVERIFY2(erro.error == QJsonParseError::NoError, qPrintable(QString::fromUtf8(e.bytes)));
@@ -209,7 +221,8 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("falha")).toString(), falha);
         QCOMPARE(o.value(QStringLiteral("falha")).isNull(), falha.isEmpty());
         if (saida == 64) QVERIFY(o.value(QStringLiteral("sessao")).isNull());
-        if (!falha.isEmpty() && falha != QLatin1String("ocupado")) QVERIFY(o.value(QStringLiteral("codigo")).isNull());
+        if (!falha.isEmpty() && falha != QLatin1String("ocupado"))
+            QVERIFY(o.value(QStringLiteral("codigo")).isNull());
     }
 };
 

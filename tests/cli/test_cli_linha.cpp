@@ -103,7 +103,8 @@ private slots:
         QTest::newRow("sessão negativa") << QStringList{"sessao", "-1", "--json"} << "sessao";
         QTest::newRow("comando desconhecido") << QStringList{"--json", "ativar"} << QString();
         QTest::newRow("opção de outro comando") << QStringList{"status", "--superlog", "--json"} << "status";
-        QTest::newRow("limite negativo") << QStringList{"verificar", "--pendentes", "-1", "--json"} << "verificar";
+        QTest::newRow("limite negativo")
+            << QStringList{"verificar", "--pendentes", "-1", "--json"} << "verificar";
         QTest::newRow("sem código") << QStringList{"status", "--json"} << "status";
     }
     void usoErradoEmJson() {
@@ -115,7 +116,8 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("esquema")).toInt(), 1);
         QCOMPARE(o.value(QStringLiteral("comando")).toString(), comando);
         QCOMPARE(o.value(QStringLiteral("comando")).isNull(), comando.isEmpty());
-        for (const char* nulo : {"sessao", "codigo", "falha"}) QVERIFY2(o.value(QLatin1String(nulo)).isNull(), nulo);
+        for (const char* nulo : {"sessao", "codigo", "falha"})
+            QVERIFY2(o.value(QLatin1String(nulo)).isNull(), nulo);
         QVERIFY(!o.value(QStringLiteral("mensagem")).toString().isEmpty());
         QVERIFY(fx.erros.contains(o.value(QStringLiteral("mensagem")).toString()));
         QCOMPARE(fx.device->count(), 0);
@@ -251,7 +253,8 @@ private slots:
         CliFixture fx;
         fx.device->answer(resposta);
         QCOMPARE(fx.run({"consultar"}), 2);
-        QVERIFY2(fx.saida.contains(QStringLiteral("Resposta ilegível do MFE: ") + motivo), qPrintable(fx.saida));
+        QVERIFY2(fx.saida.contains(QStringLiteral("Resposta ilegível do MFE: ") + motivo),
+                 qPrintable(fx.saida));
         QVERIFY2(!fx.saida.contains(QStringLiteral("Resposta do MFE:")), qPrintable(fx.saida));
         fx.device->answer(resposta);
         QCOMPARE(fx.run({"consultar", "--json"}), 2);
@@ -304,22 +307,27 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("leiaute")).toString(), QStringLiteral("mfe"));
         const QJsonObject status = o.value(QStringLiteral("status")).toObject();
         QCOMPARE(status.value(QStringLiteral("numero_serie")).toString(), QStringLiteral("900004019"));
-        QCOMPARE(status.value(QStringLiteral("certificado_vencimento")).toString(), QStringLiteral("2030-12-31"));
+        QCOMPARE(status.value(QStringLiteral("certificado_vencimento")).toString(),
+                 QStringLiteral("2030-12-31"));
         QCOMPARE(status.value(QStringLiteral("memoria_total")).toInteger(), 4LL * 1024 * 1024 * 1024);
         QCOMPARE(status.value(QStringLiteral("memoria_usada")).toInteger(), 64LL * 1024);
         QCOMPARE(status.value(QStringLiteral("cupons_pendentes")).toInteger(), 7);
         // The device's clock in the machine's zone, with its offset; "never" (all zeros) is null.
         const QString transmissao = status.value(QStringLiteral("ultima_transmissao")).toString();
-        QVERIFY2(QRegularExpression(QStringLiteral("^2026-12-12T10:00:00[+-]\\d\\d:\\d\\d$")).match(transmissao).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^2026-12-12T10:00:00[+-]\\d\\d:\\d\\d$"))
+                     .match(transmissao)
+                     .hasMatch(),
                  qPrintable(transmissao));
-        QCOMPARE(QDateTime::fromString(transmissao, Qt::ISODate), QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        QCOMPARE(QDateTime::fromString(transmissao, Qt::ISODate),
+                 QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         QVERIFY(status.value(QStringLiteral("ultima_comunicacao")).isNull());
         QVERIFY(status.value(QStringLiteral("horario_atual")).isNull());
         const QJsonObject bloqueio = status.value(QStringLiteral("bloqueio")).toObject();
         QCOMPARE(bloqueio.value(QStringLiteral("codigo")).toInt(), 1);
         QCOMPARE(bloqueio.value(QStringLiteral("texto")).toString(), QStringLiteral("BLOQUEIO SEFAZ"));
-        QCOMPARE(status.value(QStringLiteral("ambiente")).toObject().value(QStringLiteral("texto")).toString(),
-                 QStringLiteral("TESTES"));
+        QCOMPARE(
+            status.value(QStringLiteral("ambiente")).toObject().value(QStringLiteral("texto")).toString(),
+            QStringLiteral("TESTES"));
         QCOMPARE(status.value(QStringLiteral("uf")).toObject().value(QStringLiteral("sigla")).toString(),
                  QStringLiteral("SP"));
         for (auto it = status.begin(); it != status.end(); ++it)
@@ -498,7 +506,8 @@ private slots:
         QVERIFY2(fx.saida.contains(QStringLiteral("000123|08000|SAT em Operação||")), qPrintable(fx.saida));
         fx.device->answer(QStringLiteral("000123|08000|SAT em Operação||").toUtf8());
         QCOMPARE(fx.run({"sessao", "123", "--json"}), 0);
-        QCOMPARE(fx.json().value(QStringLiteral("armazenada")).toString(), QStringLiteral("000123|08000|SAT em Operação||"));
+        QCOMPARE(fx.json().value(QStringLiteral("armazenada")).toString(),
+                 QStringLiteral("000123|08000|SAT em Operação||"));
         QCOMPARE(fx.json().value(QStringLiteral("numero")).toInt(), 123);
     }
 
@@ -584,8 +593,9 @@ private slots:
         QVERIFY(!fx.saida.contains(kCodigo));
         const QByteArray html = readAll(arquivo);
         QVERIFY(!html.contains(kCodigo.toUtf8()) && !html.contains(kSenha));
-        QVERIFY(!relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numero_serie")).toString(), fx.agora)
-                     .contains(kCodigo));
+        QVERIFY(
+            !relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numero_serie")).toString(), fx.agora)
+                 .contains(kCodigo));
     }
 
     // A busy device: the report is written, and the run ends with the busy status, not success.
