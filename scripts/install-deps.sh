@@ -8,9 +8,10 @@ set -euo pipefail
 # librsvg2-bin: rsvg-convert draws the menu icon in its sizes from the SVG.
 # groff-base: the manual pages' check renders them.
 # tidy: the tests check the diagnostic report's HTML with it.
+# python3-jsonschema: the tests validate the command line's JSON against its schema.
 packages=(cmake ninja-build g++ librsvg2-bin qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libsqlite3-dev
           libbenchmark-dev fonts-dejavu-core libxml2-dev libxmlsec1-dev libssl-dev pkg-config openssl xmlsec1
-          groff-base tidy "$@")
+          groff-base tidy python3-jsonschema "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,7 @@
 #include "pages/page_table.h"
 #include "operations/acesso.h"
 #include "shell/screen_fit.h"
-#include "shell/toolkit_translation.h"
+#include "core/toolkit_translation.h"
 
 std::unique_ptr<RunningProgram> startProgram(QApplication& app) {
     // A file that may not grow (ulimit -f) fails its write instead of ending the program: a journal

@@ -9,11 +9,21 @@
 #include "core/output_file.h"
 #include "operations/extracao_log.h"
 
-int executaLog(Contexto& c) {
-    const bool superlog = c.parser.isSet(QStringLiteral("superlog"));
-    const QString arquivo = c.parser.value(QStringLiteral("saida"));
+namespace {
+
+const OpcaoMarcada kSuperlog({QStringLiteral("superlog")}, QStringLiteral("Só o último bloco SuperLog."));
+const OpcaoTexto kSaida({QStringLiteral("o"), QStringLiteral("saida")},
+                        QStringLiteral("Grava as linhas em ARQUIVO, como a página de log grava (-: na saída "
+                                       "padrão)."),
+                        QStringLiteral("ARQUIVO"));
+const OpcaoMarcada kBruto({QStringLiteral("bruto")},
+                          QStringLiteral("Em JSON, também os campos da resposta, com o log em Base64."));
+
+int executa(Contexto& c) {
+    const bool superlog = c.le(kSuperlog);
+    const QString arquivo = c.le(kSaida);
     const auto codigo = c.codigo();
-    if (!codigo) return saida::kUsoErrado;
+    if (!codigo) return semCodigo(c);
     const auto r = c.chamada(extracao_log::pedido({*codigo}));
     if (!r) return saida::kSemResposta;
     const Desfecho lido = superlog ? extracao_log::superlog::le(*r, c.acesso->msgFalhaComunicacao())
@@ -21,6 +31,8 @@ int executaLog(Contexto& c) {
     const QStringList linhas = mascara::linhas(lido.linhas.value_or(QStringList{}));  // also in the file
     Relato relato{*r, lido.mensagens, {}, {}};
     relato.extra.insert(QStringLiteral("linhas"), QJsonArray::fromStringList(linhas));
+    // The raw text (the whole log in Base64) only when asked for: the decoded lines say it all.
+    relato.comCampos = c.le(kBruto);
     int status = saida::paraResposta(*r);
     if (output_file::isStandardOutput(arquivo)) {
         // "-o -": standard output gets exactly the file's bytes (nothing without lines); what is
@@ -47,4 +59,16 @@ int executaLog(Contexto& c) {
     }
     escreveRelato(c, relato);
     return status;
+}
+
+}  // namespace
+
+const Comando& comandoLog() {
+    static const Comando comando{QStringLiteral("log"),
+                                 QStringLiteral("O log do MFE, inteiro ou só o último bloco SuperLog."),
+                                 {&kSuperlog, &kSaida, &kBruto},
+                                 {},
+                                 true,
+                                 executa};
+    return comando;
 }

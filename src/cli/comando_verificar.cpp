@@ -2,8 +2,10 @@
 #include <QJsonArray>
 
 #include "cli/chamada_com_prazo.h"
+#include "cli/codigos_saida.h"
 #include "cli/comandos.h"
 #include "cli/comandos_dispositivo.h"
+#include "cli/falha.h"
 #include "cli/relato.h"
 #include "core/mascara_segredos.h"
 #include "device/device_access.h"
@@ -15,28 +17,34 @@
 
 namespace {
 
+const OpcaoNumero kDiasSemTransmissao(
+    {QStringLiteral("dias-sem-transmissao")},
+    QStringLiteral("WARNING se a última transmissão tem mais de N dias (padrão: %1)."), QStringLiteral("N"),
+    verificacao::Limites{}.diasSemTransmissao);
+const OpcaoNumero kPendentes({QStringLiteral("pendentes")},
+                            QStringLiteral("WARNING com mais de N CF-e pendentes de envio (padrão: %1)."),
+                            QStringLiteral("N"), verificacao::Limites{}.pendentes);
+const OpcaoNumero kDiasCertificado(
+    {QStringLiteral("dias-certificado")},
+    QStringLiteral("WARNING se o certificado vence em até N dias (padrão: %1)."), QStringLiteral("N"),
+    verificacao::Limites{}.diasCertificado);
+const OpcaoNumero kTimeout({QStringLiteral("t"), QStringLiteral("timeout")},
+                           QStringLiteral("UNKNOWN se a verificação não termina em SEGUNDOS (padrão: %1)."),
+                           QStringLiteral("SEGUNDOS"), verificacao::kTimeoutPadrao);
+
 // The monitoring plugins' exit statuses.
 int saidaDoEstado(verificacao::Estado estado) {
     switch (estado) {
         case verificacao::Estado::OK:
-            return 0;
+            return saida::plugin::kOk;
         case verificacao::Estado::WARNING:
-            return 1;
+            return saida::plugin::kWarning;
         case verificacao::Estado::CRITICAL:
-            return 2;
+            return saida::plugin::kCritical;
         case verificacao::Estado::UNKNOWN:
             break;
     }
-    return 3;
-}
-
-// A number given on the command line: a whole number from `minimo`.
-std::optional<int> numero(const Contexto& c, const QString& opcao, int padrao, int minimo) {
-    if (!c.parser.isSet(opcao)) return padrao;
-    bool ok = false;
-    const int n = c.parser.value(opcao).toInt(&ok, 10);
-    if (!ok || n < minimo) return std::nullopt;
-    return n;
+    return saida::plugin::kUnknown;
 }
 
 // One line of text, as monitoring engines take it: no line break, no ";" (a separator to them).
@@ -53,12 +61,15 @@ struct Verificacao {
 void escreve(Contexto& c, const Verificacao& v, const verificacao::Limites& limites) {
     const QString perf = verificacao::desempenho(v.resultado, limites, v.segundos);
     if (c.json) {
-        Relato relato{v.resposta, {}, {}, {}};
+        // Nothing asked: no answer at all; asked and nothing came: its session number, no fields.
+        const bool perguntado = !v.resposta.retorno().isEmpty() || !v.resposta.numSessao().isEmpty();
+        Relato relato{perguntado ? std::optional<Resposta>(v.resposta) : std::nullopt, {}, {}, {}};
         if (v.resposta.retorno().isEmpty()) {
-            // Nothing came: the reason is the message; no code, no fields.
+            // Nothing came: the reason is the message.
             relato.mensagens << v.resultado.motivos.value(0);
-            if (v.resposta.numSessao().isEmpty()) relato.extra.insert(QStringLiteral("sessao"), QJsonValue());
+            relato.comCampos = false;
         }
+        if (const QString falha = nomeDaFalha(v.resposta.falha()); !falha.isEmpty()) relato.falha = falha;
         relato.extra.insert(QStringLiteral("estado"), verificacao::nome(v.resultado.estado));
         relato.extra.insert(QStringLiteral("motivos"), QJsonArray::fromStringList(v.resultado.motivos));
         relato.extra.insert(QStringLiteral("desempenho"), perf);
@@ -84,22 +95,21 @@ verificacao::Veredito desconhecido(const QString& motivo) {
 int usoErrado(Contexto& c, const QString& texto) {
     *c.ambiente.erros << texto << '\n';
     c.ambiente.erros->flush();
+    if (c.json) escreveErroDeUsoJson(*c.ambiente.saida, c.comando.nome, texto);
     return saidaDoEstado(verificacao::Estado::UNKNOWN);
 }
 
-}  // namespace
-
-int executaVerificar(Contexto& c) {
+int executa(Contexto& c) {
     QElapsedTimer relogio;
     relogio.start();
     verificacao::Limites limites;
-    const auto dias = numero(c, QStringLiteral("dias-sem-transmissao"), limites.diasSemTransmissao, 0);
-    const auto pendentes = numero(c, QStringLiteral("pendentes"), limites.pendentes, 0);
-    const auto certificado = numero(c, QStringLiteral("dias-certificado"), limites.diasCertificado, 0);
+    const auto dias = c.le(kDiasSemTransmissao);
+    const auto pendentes = c.le(kPendentes);
+    const auto certificado = c.le(kDiasCertificado);
     if (!dias || !pendentes || !certificado)
         return usoErrado(c, QStringLiteral("Os limites de verificar são números inteiros a partir de 0."));
-    const auto timeout = numero(c, QStringLiteral("timeout"), verificacao::kTimeoutPadrao, 1);
-    if (!timeout)
+    const auto timeout = c.le(kTimeout);
+    if (!timeout || *timeout < 1)
         return usoErrado(
             c, QStringLiteral("O tempo de --timeout é um número inteiro de segundos, a partir de 1."));
     limites = {*dias, *pendentes, *certificado};
@@ -148,4 +158,17 @@ int executaVerificar(Contexto& c) {
     v.resposta = *r;
     v.resultado = verificacao::avalia(*r, limites, c.ambiente.agora());
     return termina(presa);
+}
+
+}  // namespace
+
+const Comando& comandoVerificar() {
+    static const Comando comando{
+        QStringLiteral("verificar"),
+        QStringLiteral("Verificação para monitoramento; a primeira linha é \"MFE OK - ...\"."),
+        {&kDiasSemTransmissao, &kPendentes, &kDiasCertificado, &kTimeout},
+        {},
+        true,
+        executa};
+    return comando;
 }

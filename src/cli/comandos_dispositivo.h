@@ -1,12 +1,12 @@
 #pragma once
 
-struct Contexto;
+struct Comando;
 
-// The commands that ask the device, one file each.
-int executaConsultar(Contexto& c);
-int executaStatus(Contexto& c);
-int executaLog(Contexto& c);
-int executaSessao(Contexto& c);
-int executaVerificar(Contexto& c);
-int executaRelatorio(Contexto& c);
-int executaMetricas(Contexto& c);
+// The commands that ask the device, one file each: the command's options, arguments and run.
+const Comando& comandoConsultar();
+const Comando& comandoStatus();
+const Comando& comandoLog();
+const Comando& comandoSessao();
+const Comando& comandoVerificar();
+const Comando& comandoRelatorio();
+const Comando& comandoMetricas();

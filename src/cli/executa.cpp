@@ -39,18 +39,16 @@ Acesso abreAcessoDaChamada(const QCommandLineParser& parser, const Ambiente& amb
 
 namespace {
 
-constexpr int kDesconhecidoVerificar = 3;
-
 int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
     QCommandLineParser parser;
     const LeituraDaLinha leitura = leLinha(parser, argumentos);
     if (!leitura.erro.isEmpty()) {
         *ambiente.erros << leitura.erro << '\n';
         ambiente.erros->flush();
+        if (leitura.json) escreveErroDeUsoJson(*ambiente.saida, leitura.comando, leitura.erro);
         // A monitoring engine reads any status above 3 as a failure of its own: verificar's wrong
         // usage is UNKNOWN, as the plugins' conventions want.
-        if (parser.positionalArguments().value(0) == QLatin1String("verificar"))
-            return kDesconhecidoVerificar;
+        if (parser.positionalArguments().value(0) == QLatin1String("verificar")) return saida::plugin::kUnknown;
         return saida::kUsoErrado;
     }
     if (!leitura.chamada) {
@@ -61,7 +59,8 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
     const Comando& comando = *leitura.chamada->comando;
     // The journal tells apart who called: this command, and verificar as a monitoring check.
     setJournalOrigin(QStringLiteral("linha de comando"), comando.nome);
-    Contexto c{parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()), {}, {}};
+    Contexto c{comando, parser, leitura.chamada->argumentos, ambiente, {}, parser.isSet(opcoes::json()),
+               {},      {},     {}};
     if (comando.acessaDispositivo) {
         c.acesso.emplace(abreAcessoDaChamada(parser, ambiente));
         c.chamada = chamadaDireta(*c.acesso, [&c](const QString& motivo) {
@@ -69,18 +68,18 @@ int executaLinha(const QStringList& argumentos, Ambiente& ambiente) {
             c.ambiente.erros->flush();
             // A script reading the JSON learns why nothing was asked: no library, or no mode chosen.
             if (c.json) {
-                Relato relato{Resposta(QString(), {}, c.acesso->falha()), {motivo}, {}, {}};
-                relato.extra.insert(QStringLiteral("sessao"), QJsonValue());  // nothing was asked
-                escreveRelato(c, relato);
+                const QString falha = nomeDaFalha(c.acesso->falha());
+                escreveRelato(c, Relato{std::nullopt, {motivo}, {}, {}, falha.isEmpty() ? std::nullopt : std::optional<QString>(falha)});
             }
         });
     }
     const QString arquivo = parser.value(opcoes::codigoArquivo());
-    c.codigo = [&ambiente, arquivo]() -> std::optional<QString> {
-        const CodigoLido lido = leCodigo(arquivo, ambiente);
+    c.codigo = [&c, arquivo]() -> std::optional<QString> {
+        const CodigoLido lido = leCodigo(arquivo, c.ambiente);
         if (!lido.codigo) {
-            *ambiente.erros << lido.erro << '\n';
-            ambiente.erros->flush();
+            c.erroDoCodigo = lido.erro;
+            *c.ambiente.erros << lido.erro << '\n';
+            c.ambiente.erros->flush();
         }
         return lido.codigo;
     };

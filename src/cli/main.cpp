@@ -10,6 +10,7 @@
 #include "core/platform_exit.h"
 #include "core/platform_output.h"
 #include "core/platform_signals.h"
+#include "core/toolkit_translation.h"
 #include "device/call_journal.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mfe-kodra-cli"));
     QCoreApplication::setApplicationVersion(buildVersion());
+    // The argument parser's own messages in Portuguese, as every other text.
+    installToolkitTranslation(app);
     QTextStream saida(stdout);
     // Nothing written to a closed output arrives: the run ends with the write failure's status.
     if (saidaFechada) saida.setStatus(QTextStream::WriteFailed);

@@ -29,6 +29,10 @@ struct LeituraDaLinha {
     std::optional<ComandoChamado> chamada;
     QString erro;
     QString texto;  // --help or --version
+    // With an error: the command the line names (empty when none), and whether --json was asked
+    // for, so that the error can be written as the command's object.
+    QString comando;
+    bool json = false;
 };
 LeituraDaLinha leLinha(QCommandLineParser& parser, const QStringList& argumentos);
 

@@ -5,7 +5,9 @@
 #include <QJsonDocument>
 #include <algorithm>
 
+#include "cli/codigos_saida.h"
 #include "cli/comandos.h"
+#include "cli/falha.h"
 #include "core/mascara_segredos.h"
 
 QString comoTexto(const QString& mensagem) {
@@ -17,13 +19,23 @@ QString comoTexto(const QString& mensagem) {
 
 namespace {
 
-// The program's messages; else, without a code, the text that came in its place (the exchange's
-// or the library's) or, when nothing came, the access mode's failure message; else the device's text.
+std::optional<QString> falhaDoRelato(const Relato& r) {
+    if (r.falha) return r.falha;
+    if (!r.resposta) return std::nullopt;
+    return falha::daResposta(*r.resposta);
+}
+
+// An unreadable answer: what is wrong with it; else the program's messages; else, without a code,
+// the text that came in its place (the exchange's or the library's) or, when nothing came, the
+// access mode's failure message; else the device's text.
 QString mensagemDaResposta(const Relato& r, const QString& msgFalhaComunicacao) {
+    const Resposta resposta = r.resposta.value_or(Resposta());
+    if (r.resposta && falhaDoRelato(r) == QLatin1String(falha::kIlegivel))
+        return falha::msgIlegivel(resposta);
     if (!r.mensagens.isEmpty()) return comoTexto(r.mensagens.join(QLatin1Char('\n')));
-    if (!r.resposta.codigo())
-        return comoTexto(r.resposta.retorno().isEmpty() ? msgFalhaComunicacao : r.resposta.retorno());
-    return r.resposta.texto(2);
+    if (!resposta.codigo())
+        return comoTexto(resposta.retorno().isEmpty() ? msgFalhaComunicacao : resposta.retorno());
+    return resposta.texto(2);
 }
 
 QJsonValue mascarado(const QJsonValue& v) {
@@ -54,12 +66,37 @@ QJsonValue mascarado(const QJsonValue& v) {
 // Every text a command prints, masked: the device's answer, the messages, the lines, the JSON
 // values. The command keeps the answer as it came for its exit status.
 Relato mascarado(const Relato& r) {
-    Relato m{Resposta(mascara::texto(r.resposta.retorno()), r.resposta.numSessao(), r.resposta.falha()),
-             {},
-             mascara::linhas(r.linhas),
-             mascarado(QJsonValue(r.extra)).toObject()};
+    Relato m = r;
+    if (r.resposta)
+        m.resposta = Resposta(mascara::texto(r.resposta->retorno()), r.resposta->numSessao(), r.resposta->falha());
+    m.mensagens.clear();
     for (const QString& mensagem : r.mensagens) m.mensagens << mascara::texto(mensagem);
+    m.linhas = mascara::linhas(r.linhas);
+    m.extra = mascarado(QJsonValue(r.extra)).toObject();
     return m;
+}
+
+// The keys every object carries.
+QJsonObject objetoComum(const QString& comando, const std::optional<Resposta>& resposta,
+                        const QString& mensagem, const std::optional<QString>& falha) {
+    QJsonObject o;
+    o.insert(QStringLiteral("esquema"), kEsquemaJson);
+    o.insert(QStringLiteral("comando"), comando.isEmpty() ? QJsonValue() : QJsonValue(comando));
+    bool temSessao = false;
+    const int sessao = resposta ? resposta->numSessao().toInt(&temSessao, 10) : 0;
+    o.insert(QStringLiteral("sessao"), temSessao ? QJsonValue(sessao) : QJsonValue());
+    // Only a five-digit code is one; anything else is in campos.
+    const auto codigo = resposta ? resposta->codigo() : std::nullopt;
+    const bool legivel = codigo && falha != QLatin1String(falha::kIlegivel);
+    o.insert(QStringLiteral("codigo"), legivel ? QJsonValue(*codigo) : QJsonValue());
+    o.insert(QStringLiteral("mensagem"), mensagem);
+    o.insert(QStringLiteral("falha"), falha ? QJsonValue(*falha) : QJsonValue());
+    return o;
+}
+
+void escreveObjeto(QTextStream& out, const QJsonObject& o) {
+    out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
+    out.flush();
 }
 
 }  // namespace
@@ -68,33 +105,45 @@ void escreveRelato(Contexto& c, const Relato& r) {
     escreveRelato(c, r, *c.ambiente.saida);
 }
 
+// What a busy or unreachable device is explained with; none for a command that opens no access.
+static QString msgFalha(const Contexto& c) {
+    return c.acesso ? c.acesso->msgFalhaComunicacao() : QString();
+}
+
 void escreveRelato(Contexto& c, const Relato& doComando, QTextStream& out) {
     const Relato r = mascarado(doComando);
+    const std::optional<QString> tipo = falhaDoRelato(r);
     if (c.json) {
-        QJsonObject o;
-        o.insert(QStringLiteral("sessao"), r.resposta.numSessao().toInt());
-        const auto codigo = r.resposta.codigo();
-        o.insert(QStringLiteral("codigo"), codigo ? QJsonValue(*codigo) : QJsonValue());
-        o.insert(QStringLiteral("mensagem"), mensagemDaResposta(r, c.acesso->msgFalhaComunicacao()));
-        const QString falha = nomeDaFalha(r.resposta.falha());
-        o.insert(QStringLiteral("falha"), falha.isEmpty() ? QJsonValue() : QJsonValue(falha));
-        QJsonArray campos;
-        for (int i = 0; i < r.resposta.size(); ++i) campos.append(r.resposta.texto(i));
-        o.insert(QStringLiteral("campos"), campos);
+        QJsonObject o = objetoComum(c.comando.nome, r.resposta,
+                                    mensagemDaResposta(r, msgFalha(c)), tipo);
+        if (r.resposta && r.comCampos) {
+            QJsonArray campos;
+            for (int i = 0; i < r.resposta->size(); ++i) campos.append(r.resposta->texto(i));
+            o.insert(QStringLiteral("campos"), campos);
+        }
         for (auto it = r.extra.begin(); it != r.extra.end(); ++it) o.insert(it.key(), it.value());
-        out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
-        out.flush();
+        escreveObjeto(out, o);
         return;
     }
     for (const QString& l : r.linhas) out << l << '\n';
-    if (const auto codigo = r.resposta.codigo()) {
+    const auto codigo = r.resposta ? r.resposta->codigo() : std::nullopt;
+    if (codigo && tipo != QLatin1String(falha::kIlegivel)) {
         for (const QString& m : r.mensagens) out << comoTexto(m) << '\n';
-        out << QStringLiteral("Resposta do MFE: ") << *codigo << QStringLiteral(" - ") << r.resposta.texto(2)
+        out << QStringLiteral("Resposta do MFE: ") << *codigo << QStringLiteral(" - ") << r.resposta->texto(2)
             << '\n';
     } else {
-        out << mensagemDaResposta(r, c.acesso->msgFalhaComunicacao()) << '\n';
+        out << mensagemDaResposta(r, msgFalha(c)) << '\n';
     }
     out.flush();
+}
+
+void escreveErroDeUsoJson(QTextStream& out, const QString& comando, const QString& mensagem) {
+    escreveObjeto(out, objetoComum(comando, std::nullopt, mascara::texto(mensagem), std::nullopt));
+}
+
+int semCodigo(Contexto& c) {
+    if (c.json) escreveErroDeUsoJson(*c.ambiente.saida, c.comando.nome, c.erroDoCodigo);
+    return saida::kUsoErrado;
 }
 
 void escreveBytes(QTextStream& out, const QByteArray& bytes) {

@@ -88,7 +88,7 @@ private slots:
                                      << "08098"
                                      << "Falha na comunicação.";
             row("status SAT") << acesso << QString() << QStringList{"status", "--json"} << 0 << "10000"
-                              << "\"Número de Série\": \"900004019\"";
+                              << "\"numero_serie\": \"900004019\"";
             row("status MFE") << acesso << QString() << QStringList{"status", "--mfe"} << 0 << QString()
                               << " Cupons pendentes de envio .. 0";
             row("status ocupado") << acesso << "ocupado" << QStringList{"status", "--json"} << 2 << "10098"
@@ -127,7 +127,9 @@ private slots:
             const QJsonObject o = e.json();
             QCOMPARE(o.value(QStringLiteral("codigo")).toString(), codigo);
             QVERIFY(o.value(QStringLiteral("sessao")).toInt() > 0);
-            QCOMPARE(o.value(QStringLiteral("campos")).toArray().at(1).toString(), codigo);
+            // The log's fields (its Base64 text) only with --bruto.
+            if (!argumentos.contains(QStringLiteral("log")))
+                QCOMPARE(o.value(QStringLiteral("campos")).toArray().at(1).toString(), codigo);
             QVERIFY(o.contains(QStringLiteral("mensagem")));
         }
         QVERIFY(!e.texto.contains(QStringLiteral("12345678")) &&
@@ -156,6 +158,14 @@ private slots:
         const Execucao e = executa(argumentos + modo(QStringLiteral("dll"), {}), {}, redirecao);
         QVERIFY2(e.saida == 74, qPrintable(QStringLiteral("%1\n%2").arg(e.saida).arg(e.erros)));
         QVERIFY2(e.erros.contains(QStringLiteral("Erro ao escrever na saída padrão: ")), qPrintable(e.erros));
+    }
+
+    // The parser's own messages are Portuguese, as every other text of the program.
+    void mensagensDoParserEmPortugues() {
+        const Execucao e = executa({"log", "-o"});
+        QCOMPARE(e.saida, 64);
+        QVERIFY2(e.erros.contains(QStringLiteral("Faltando valor após '-o'.")), qPrintable(e.erros));
+        QVERIFY2(!e.erros.contains(QStringLiteral("Missing value")), qPrintable(e.erros));
     }
 
     // "-o -" writes to standard output the very bytes "-o ARQUIVO" writes to the file.

@@ -78,6 +78,10 @@ private slots:
         QTest::newRow("falta a sessão") << QStringList{"sessao"} << "Uso: mfe-kodra-cli sessao N";
         QTest::newRow("argumento a mais") << QStringList{"consultar", "x"} << "Uso: mfe-kodra-cli consultar";
         QTest::newRow("sessão não numérica") << QStringList{"sessao", "doze"} << "número da sessão";
+        // Read as an option by the parser: still said as the argument's error.
+        QTest::newRow("sessão negativa")
+            << QStringList{"sessao", "-1"} << "O número da sessão deve ser um número de 0 a 999999.";
+        QTest::newRow("sessão grande") << QStringList{"sessao", "1000000"} << "de 0 a 999999";
         QTest::newRow("dois modos") << QStringList{"consultar", "--dll", "--integrador"}
                                     << "--dll ou --integrador";
         QTest::newRow("limite negativo")
@@ -105,6 +109,33 @@ private slots:
         QCOMPARE(fx.device->count(), 0);
     }
 
+    // Under --json a usage error is an object with the common keys too: no call, no session.
+    void usoErradoEmJson_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("sessão negativa") << QStringList{"sessao", "-1", "--json"} << "sessao";
+        QTest::newRow("comando desconhecido") << QStringList{"--json", "ativar"} << QString();
+        QTest::newRow("opção de outro comando") << QStringList{"status", "--superlog", "--json"} << "status";
+        QTest::newRow("limite negativo")
+            << QStringList{"verificar", "--pendentes", "-1", "--json"} << "verificar";
+        QTest::newRow("sem código") << QStringList{"status", "--json"} << "status";
+    }
+    void usoErradoEmJson() {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, comando);
+        CliFixture fx;
+        QCOMPARE(fx.run(argumentos), 64);
+        const QJsonObject o = fx.json();
+        QCOMPARE(o.value(QStringLiteral("esquema")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("comando")).toString(), comando);
+        QCOMPARE(o.value(QStringLiteral("comando")).isNull(), comando.isEmpty());
+        for (const char* nulo : {"sessao", "codigo", "falha"})
+            QVERIFY2(o.value(QLatin1String(nulo)).isNull(), nulo);
+        QVERIFY(!o.value(QStringLiteral("mensagem")).toString().isEmpty());
+        QVERIFY(fx.erros.contains(o.value(QStringLiteral("mensagem")).toString()));
+        QCOMPARE(fx.device->count(), 0);
+    }
+
     void ajudaEVersao() {
         CliFixture fx;
         QCOMPARE(fx.run({"--help"}), 0);
@@ -118,6 +149,10 @@ private slots:
             QVERIFY2(saidas.contains(QRegularExpression(QStringLiteral("\\b%1 ").arg(QLatin1String(status)))),
                      status);
         QVERIFY(fx.saida.contains(QStringLiteral("(padrão: 3)")));
+        // Every exit status, each on its line.
+        for (const char* status : {"   0  sucesso do MFE", "   1  recusado pelo MFE", "   2  sem resposta",
+                                   "  64  uso errado", "  74  erro ao gravar", "   3  UNKNOWN"})
+            QVERIFY2(fx.saida.contains(QLatin1String(status)), status);
         QCOMPARE(fx.run({"--version"}), 0);
         QVERIFY(fx.saida.startsWith(QStringLiteral("mfe-kodra-cli ")));
         QCOMPARE(fx.device->count(), 0);
@@ -188,16 +223,19 @@ private slots:
         QTest::addColumn<QByteArray>("resposta");  // after the session
         QTest::addColumn<int>("saida");
         QTest::addColumn<QString>("codigo");
-        QTest::newRow("sucesso") << QByteArray("08000|SAT em operacao||") << 0 << "08000";
-        QTest::newRow("recusa") << QByteArray("08099|Erro desconhecido||") << 1 << "08099";
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("sucesso") << QByteArray("08000|SAT em operacao||") << 0 << "08000" << QString();
+        QTest::newRow("recusa") << QByteArray("08099|Erro desconhecido||") << 1 << "08099" << QString();
         QTest::newRow("ocupado") << QByteArray("08098|SAT em processamento. Tente novamente.||") << 2
-                                 << "08098";
-        QTest::newRow("sem código") << QByteArray() << 2 << QString();
+                                 << "08098"
+                                 << "ocupado";
+        QTest::newRow("sem código") << QByteArray() << 2 << QString() << "sem_resposta";
     }
     void codigosDeSaida() {
         QFETCH(QByteArray, resposta);
         QFETCH(int, saida);
         QFETCH(QString, codigo);
+        QFETCH(QString, falha);
         CliFixture fx;
         if (resposta.isEmpty())
             fx.device->answer(QByteArray("Funcao nao encontrada"));
@@ -205,13 +243,44 @@ private slots:
             fx.device->answerWithSession(resposta);
         QCOMPARE(fx.run({"consultar", "--json"}), saida);
         const QJsonObject o = fx.json();
+        QCOMPARE(o.value(QStringLiteral("esquema")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("comando")).toString(), QStringLiteral("consultar"));
+        QCOMPARE(o.value(QStringLiteral("falha")).toString(), falha);
+        QCOMPARE(o.value(QStringLiteral("falha")).isNull(), falha.isEmpty());
         QCOMPARE(o.value(QStringLiteral("sessao")).toInt(), fx.device->last().numeroSessao);
         QCOMPARE(o.value(QStringLiteral("codigo")).toString(), codigo);
         QCOMPARE(o.value(QStringLiteral("codigo")).isNull(), codigo.isEmpty());
-        QCOMPARE(o.value(QStringLiteral("emOperacao")).toBool(), saida == 0);
+        QCOMPARE(o.value(QStringLiteral("em_operacao")).toBool(), saida == 0);
         QVERIFY(o.value(QStringLiteral("campos")).isArray());
         QVERIFY(!o.value(QStringLiteral("mensagem")).toString().isEmpty());
         QVERIFY(fx.device->problems().isEmpty());
+    }
+
+    // An answer that cannot be read says what is wrong with it, never "Resposta do MFE: a - b".
+    void respostaIlegivel_data() {
+        QTest::addColumn<QByteArray>("resposta");  // as the device sends it
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("sem separadores") << QByteArray("\x01MFE: resposta corrompida \x02\x03")
+                                         << "resposta sem separadores";
+        QTest::newRow("cortada") << QByteArray("123456|08") << "resposta com 2 campos";
+        QTest::newRow("código que não é código")
+            << QByteArray("123456|a|b") << "resposta com 3 campos e código de resultado inválido";
+    }
+    void respostaIlegivel() {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, motivo);
+        CliFixture fx;
+        fx.device->answer(resposta);
+        QCOMPARE(fx.run({"consultar"}), 2);
+        QVERIFY2(fx.saida.contains(QStringLiteral("Resposta ilegível do MFE: ") + motivo),
+                 qPrintable(fx.saida));
+        QVERIFY2(!fx.saida.contains(QStringLiteral("Resposta do MFE:")), qPrintable(fx.saida));
+        fx.device->answer(resposta);
+        QCOMPARE(fx.run({"consultar", "--json"}), 2);
+        const QJsonObject o = fx.json();
+        QCOMPARE(o.value(QStringLiteral("falha")).toString(), QStringLiteral("ilegivel"));
+        QVERIFY(o.value(QStringLiteral("codigo")).isNull());
+        QVERIFY(o.value(QStringLiteral("mensagem")).toString().endsWith(motivo));
     }
 
     // The window's settings file beside the program chooses the mode; --dll and --integrador win for
@@ -285,14 +354,51 @@ private slots:
     void statusComoObjeto() {
         CliFixture fx;
         fx.terminal = kCodigo;
-        fx.device->answerWithSession(statusMfe());
+        QStringList f = QString::fromUtf8(statusMfe()).split(QLatin1Char('|'));
+        // After the session: field n is f[n - 1].
+        f[15 - 1] = QStringLiteral("4 GBytes");
+        f[16 - 1] = QStringLiteral("64 KBytes");
+        f[24 - 1] = QStringLiteral("00000000000000");
+        f[27 - 1] = QStringLiteral("1");
+        f[28 - 1] = QStringLiteral("2");
+        f[29 - 1] = QStringLiteral("35");
+        f[57 - 1] = QStringLiteral("7");
+        fx.device->answerWithSession(f.join(QLatin1Char('|')).toUtf8());
         QCOMPARE(fx.run({"status", "--mfe", "--json"}), 0);
         QCOMPARE(fx.device->last().function, MfeFunction::ConsultarStatusOperacionalMFE);
         const QJsonObject o = fx.json();
+        QCOMPARE(o.value(QStringLiteral("leiaute")).toString(), QStringLiteral("mfe"));
         const QJsonObject status = o.value(QStringLiteral("status")).toObject();
-        QCOMPARE(status.value(QStringLiteral("Número de Série")).toString(), QStringLiteral("900004019"));
-        QCOMPARE(status.value(QStringLiteral("Data do vecto do Cert.")).toString(),
-                 QStringLiteral("31/12/2030"));
+        QCOMPARE(status.value(QStringLiteral("numero_serie")).toString(), QStringLiteral("900004019"));
+        QCOMPARE(status.value(QStringLiteral("certificado_vencimento")).toString(),
+                 QStringLiteral("2030-12-31"));
+        QCOMPARE(status.value(QStringLiteral("memoria_total")).toInteger(), 4LL * 1024 * 1024 * 1024);
+        QCOMPARE(status.value(QStringLiteral("memoria_usada")).toInteger(), 64LL * 1024);
+        QCOMPARE(status.value(QStringLiteral("cupons_pendentes")).toInteger(), 7);
+        // The device's clock in the machine's zone, with its offset; "never" (all zeros) is null.
+        const QString transmissao = status.value(QStringLiteral("ultima_transmissao")).toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^2026-12-12T10:00:00[+-]\\d\\d:\\d\\d$"))
+                     .match(transmissao)
+                     .hasMatch(),
+                 qPrintable(transmissao));
+        QCOMPARE(QDateTime::fromString(transmissao, Qt::ISODate),
+                 QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        QVERIFY(status.value(QStringLiteral("ultima_comunicacao")).isNull());
+        QVERIFY(status.value(QStringLiteral("horario_atual")).isNull());
+        const QJsonObject bloqueio = status.value(QStringLiteral("bloqueio")).toObject();
+        QCOMPARE(bloqueio.value(QStringLiteral("codigo")).toInt(), 1);
+        QCOMPARE(bloqueio.value(QStringLiteral("texto")).toString(), QStringLiteral("BLOQUEIO SEFAZ"));
+        QCOMPARE(
+            status.value(QStringLiteral("ambiente")).toObject().value(QStringLiteral("texto")).toString(),
+            QStringLiteral("TESTES"));
+        QCOMPARE(status.value(QStringLiteral("uf")).toObject().value(QStringLiteral("sigla")).toString(),
+                 QStringLiteral("SP"));
+        for (auto it = status.begin(); it != status.end(); ++it)
+            QVERIFY2(QRegularExpression(QStringLiteral("^[a-z][a-z0-9_]*$")).match(it.key()).hasMatch(),
+                     qPrintable(it.key()));
+        // The listing for people, as the page shows it.
+        const QStringList listagem = o.value(QStringLiteral("listagem")).toVariant().toStringList();
+        QVERIFY(listagem.contains(QStringLiteral(" Número de Série ............ 900004019")));
         QCOMPARE(o.value(QStringLiteral("campos")).toArray().at(5).toString(), QStringLiteral("900004019"));
 
         // The text is the page's listing, with its accents.
@@ -312,6 +418,12 @@ private slots:
         QVERIFY(!linhas.isEmpty());
         QCOMPARE(readAll(arquivo), bytesDoMemo(linhas));
         QVERIFY(fx.erros.contains(QStringLiteral("salvo com sucesso")));
+        // The Base64 text only when asked for.
+        QVERIFY(!fx.json().contains(QStringLiteral("campos")));
+        fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
+        QCOMPARE(fx.run({"log", "--bruto", "--json"}), 0);
+        QCOMPARE(fx.json().value(QStringLiteral("campos")).toArray().at(5).toString(),
+                 QString::fromLatin1(log.toBase64()));
 
         fx.device->answerWithSession("15000|Transferencia completa|||" + log.toBase64() + "|");
         QCOMPARE(fx.run({"log", "-o", fx.pasta.filePath(QStringLiteral("nao/existe/log.txt"))}), 74);
@@ -448,6 +560,20 @@ private slots:
         QVERIFY(fx.saida.contains(QStringLiteral("11003 - Sessao nao existe")));
     }
 
+    // The stored answer's texts came as UTF-8: shown re-read, not as the code page's characters.
+    void sessaoEmUtf8() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        fx.device->answer(QStringLiteral("000123|08000|SAT em Operação||").toUtf8());
+        QCOMPARE(fx.run({"sessao", "123"}), 0);
+        QVERIFY2(fx.saida.contains(QStringLiteral("000123|08000|SAT em Operação||")), qPrintable(fx.saida));
+        fx.device->answer(QStringLiteral("000123|08000|SAT em Operação||").toUtf8());
+        QCOMPARE(fx.run({"sessao", "123", "--json"}), 0);
+        QCOMPARE(fx.json().value(QStringLiteral("armazenada")).toString(),
+                 QStringLiteral("000123|08000|SAT em Operação||"));
+        QCOMPARE(fx.json().value(QStringLiteral("numero")).toInt(), 123);
+    }
+
     // The report: four calls, one file with no secret in it, the summary's state in the JSON; a call
     // that fails goes into the report, which is still written.
     void relatorio() {
@@ -463,6 +589,8 @@ private slots:
         const QJsonObject o = fx.json();
         QCOMPARE(o.value(QStringLiteral("arquivo")).toString(), QFileInfo(arquivo).absoluteFilePath());
         QCOMPARE(o.value(QStringLiteral("numero_serie")).toString(), QStringLiteral("900004019"));
+        QCOMPARE(o.value(QStringLiteral("comando")).toString(), QStringLiteral("relatorio"));
+        QCOMPARE(o.value(QStringLiteral("codigo")).toString(), QStringLiteral("10000"));
         const QByteArray html = readAll(arquivo);
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
         QVERIFY(!html.contains(kCodigo.toUtf8()));
@@ -547,8 +675,24 @@ private slots:
         QVERIFY(!fx.saida.contains(kCodigo));
         const QByteArray html = readAll(arquivo);
         QVERIFY(!html.contains(kCodigo.toUtf8()) && !html.contains(kSenha));
-        QVERIFY(!relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numero_serie")).toString(), fx.agora)
-                     .contains(kCodigo));
+        QVERIFY(
+            !relatorio::nomeDoArquivo(fx.json().value(QStringLiteral("numero_serie")).toString(), fx.agora)
+                 .contains(kCodigo));
+    }
+
+    // A busy device: the report is written, and the run ends with the busy status, not success.
+    void relatorioOcupado() {
+        CliFixture fx;
+        fx.terminal = kCodigo;
+        fx.device->answerWithSession("08098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession("10098|SAT em processamento. Tente novamente.||");
+        fx.device->answerWithSession("15098|SAT em processamento. Tente novamente.||");
+        const QString arquivo = fx.pasta.filePath(QStringLiteral("relatorio.html"));
+        QCOMPARE(fx.run({"relatorio", "-o", arquivo, "--json"}), 2);
+        QVERIFY(QFileInfo::exists(arquivo));
+        QCOMPARE(fx.json().value(QStringLiteral("falha")).toString(), QStringLiteral("ocupado"));
+        QCOMPARE(fx.json().value(QStringLiteral("codigo")).toString(), QStringLiteral("10098"));
     }
 
     // A pipe or a link to /dev/zero as a network file beside the settings: the report neither waits

@@ -36,6 +36,7 @@ for f in "$bindir/mfe-kodra" "$bindir/mfe-kodra-cli" "$bindir/integrador-emulado
          share/man/man1/mfe-kodra.1.gz share/man/man1/mfe-kodra-cli.1.gz \
          share/man/man1/integrador-emulador.1.gz share/man/man1/mfe-emulador.1.gz \
          share/doc/mfe-kodra/README.md share/doc/mfe-kodra/copyright share/doc/mfe-kodra/changelog.gz \
+         share/mfe-kodra/esquema-1.json \
          share/doc/mfe-kodra-emulador/README.md share/doc/mfe-kodra-emulador/copyright \
          share/doc/mfe-kodra-emulador/changelog.gz; do
     [ -e "$prefix/$f" ] || fail "não instalado: $f"

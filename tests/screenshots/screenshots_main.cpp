@@ -18,7 +18,7 @@
 #include "screenshot_prompter.h"
 #include "shell/fativacao.h"
 #include "shell/screen_fit.h"
-#include "shell/toolkit_translation.h"
+#include "core/toolkit_translation.h"
 #include "shot_registry.h"
 #include "support/offscreen_screens.h"
 

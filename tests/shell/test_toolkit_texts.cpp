@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "shell/prompter.h"
-#include "shell/toolkit_translation.h"
+#include "core/toolkit_translation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/toolkit_translation.h"
+#include "core/toolkit_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
