@@ -21,7 +21,7 @@
 #include "device/driver_library.h"
 #include "operations/consulta_mfe.h"
 #include "operations/consulta_status.h"
-#include "operations/direct_call.h"
+#include "operations/chamada.h"
 #include "operations/extracao_log.h"
 #include "operations/relatorio.h"
 
@@ -62,13 +62,13 @@ int main(int argc, char** argv) {
     }
     setJournalPath(temporaria.filePath(QStringLiteral("chamadas.sqlite")));
     // An activated device with a network configuration, as a technician would find it.
-    callDirect(device, mfe::ativarSAT(1, kCodigo, QStringLiteral("11222333000181"), 35));
+    chama(device, mfe::ativarSAT(1, kCodigo, QStringLiteral("11222333000181"), 35));
     const QByteArray rede =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>"
         "<proxy>1</proxy><proxy_ip>192.168.0.10</proxy_ip><proxy_porta>3128</proxy_porta>"
         "<proxy_user>loja</proxy_user><proxy_senha>segredo-do-proxy</proxy_senha></config>";
     grava(dir.filePath(QStringLiteral("ConfRede.xml")), rede);
-    callDirect(device, mfe::configurarInterfaceDeRede(kCodigo, rede));
+    chama(device, mfe::configurarInterfaceDeRede(kCodigo, rede));
 
     relatorio::Ambiente a;
     a.versaoPrograma = buildVersion();
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     a.diario = journalPath();
     a.msgFalhaComunicacao = QStringLiteral("Falha na comunicação com o MFE.");
     const relatorio::Chamada chamada = [&](const DeviceRequest& p) -> std::optional<Resposta> {
-        return callDirect(device, p);
+        return chama(device, p);
     };
 
     std::vector<double> soChamadas, relatorioInteiro;

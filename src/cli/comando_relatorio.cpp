@@ -29,10 +29,17 @@ int executa(Contexto& c) {
     // The calls are made one after another on this thread; one the access cannot make goes into the
     // report as such, and the report is still written. The status in the MFE layout, which the
     // summary is made of, gives the run its status and its common keys; without it, the last answer.
+    // Without a device, why is said once, not for each of the report's calls.
+    const bool semDispositivo = !c.acesso->dispositivo();
+    if (semDispositivo) {
+        *c.ambiente.erros << comoTexto(c.acesso->erro()) << '\n';
+        c.ambiente.erros->flush();
+    }
     std::optional<Resposta> doResumo;
     bool resumoLido = false;
     const relatorio::Relatorio r =
         relatorio::gera(a, *codigo, [&](const DeviceRequest& pedido) -> std::optional<Resposta> {
+            if (semDispositivo) return std::nullopt;
             std::optional<Resposta> resposta = c.chamada(pedido);
             if (!resumoLido && resposta) doResumo = resposta;
             resumoLido = resumoLido || pedido.function == MfeFunction::ConsultarStatusOperacionalMFE;

@@ -21,6 +21,7 @@ Acesso abreAcessoDaChamada(const QCommandLineParser& parser, const Ambiente& amb
     DeviceChoice devices;
     // The device is given (tests): the mode still decides what a missing answer says.
     devices.device = ambiente.dispositivo;
+    devices.versionReader = GetEXEVersionData;  // the report names the library's version
     Acesso acesso(janela.libraryFolders, janela.settingsFile, devices);
     ModoAcesso modo = modoAcessoSalvo(ProfileFile(janela.settingsFile));
     if (parser.isSet(opcoes::dll())) modo = ModoAcesso::Dll;

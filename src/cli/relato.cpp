@@ -85,9 +85,11 @@ QJsonObject objetoComum(const QString& comando, const std::optional<Resposta>& r
     bool temSessao = false;
     const int sessao = resposta ? resposta->numSessao().toInt(&temSessao, 10) : 0;
     o.insert(QStringLiteral("sessao"), temSessao ? QJsonValue(sessao) : QJsonValue());
-    // Only a five-digit code is one; anything else is in campos.
+    // Only a five-digit code the device gave is one; anything else is in campos (an exchange that
+    // gave up waiting writes the busy text, but nothing answered).
     const auto codigo = resposta ? resposta->codigo() : std::nullopt;
-    const bool legivel = codigo && falha != QLatin1String(falha::kIlegivel);
+    const bool legivel =
+        codigo && falha != QLatin1String(falha::kIlegivel) && falha != QLatin1String(falha::kSemResposta);
     o.insert(QStringLiteral("codigo"), legivel ? QJsonValue(*codigo) : QJsonValue());
     o.insert(QStringLiteral("mensagem"), mensagem);
     o.insert(QStringLiteral("falha"), falha ? QJsonValue(*falha) : QJsonValue());

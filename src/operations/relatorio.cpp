@@ -105,9 +105,10 @@ Fatos fatos(const Ambiente& a, const QString& codigo, QList<Passo> passos,
     const Resposta statusMfe = passos.value(2).resposta.value_or(Resposta());
     f.leitura = verificacao::leituraDoStatus(statusMfe);
     // The same rules as the command line's health check, over the MFE layout's answer; a device that
-    // does not even answer the query is said so first.
+    // does not even answer the query is said so first (a busy one is busy, as the check says).
     f.veredito = verificacao::avalia(statusMfe, a.limites, a.agora);
-    if (!f.emOperacao && !f.veredito.motivos.contains(verificacao::msgSemComunicacao())) {
+    if (!f.emOperacao && consulta.falha != QLatin1String(kOcupado) &&
+        !f.veredito.motivos.contains(verificacao::msgSemComunicacao())) {
         f.veredito.estado = verificacao::Estado::CRITICAL;
         f.veredito.motivos.prepend(verificacao::msgSemComunicacao());
     }

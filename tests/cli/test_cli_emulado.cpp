@@ -169,6 +169,12 @@ private slots:
     }
 
     // "-o -" writes to standard output the very bytes "-o ARQUIVO" writes to the file.
+    // The log's lines without the one that says when it was extracted ("Extraído em: ...").
+    static QByteArray semHoraDaExtracao(const QByteArray& bytes) {
+        QList<QByteArray> linhas = bytes.split('\n');
+        linhas.removeIf([](const QByteArray& l) { return l.contains("Extra") && l.contains("do em"); });
+        return linhas.join('\n');
+    }
     void logNaSaidaPadrao() {
         const QString arquivo = m_dir.filePath(QStringLiteral("superlog.txt"));
         const Execucao noArquivo = executa({"log", "--superlog", "-o", arquivo, "--dll"});
@@ -179,7 +185,8 @@ private slots:
         QVERIFY(bytes.contains("SuperLog"));
         const Execucao naSaida = executa({"log", "--superlog", "-o", "-", "--dll"});
         QCOMPARE(naSaida.saida, 0);
-        QCOMPARE(naSaida.bytes, bytes);
+        // The two runs may fall in different seconds: the extraction time aside, the same bytes.
+        QCOMPARE(semHoraDaExtracao(naSaida.bytes), semHoraDaExtracao(bytes));
         QVERIFY(naSaida.erros.contains(QStringLiteral("Resposta do MFE: 15000")));
     }
 
@@ -207,7 +214,9 @@ private slots:
         const QString arquivo = m_dir.filePath(QStringLiteral("relatorio-%1-%2.html").arg(acesso, falha));
         const Execucao e = executa(QStringList{"relatorio", "--json", "-o", arquivo} + m,
                                    acesso == QLatin1String("dll") ? falha : QString());
-        QVERIFY2(e.saida == 0, qPrintable(QStringLiteral("%1\n%2%3").arg(e.saida).arg(e.texto, e.erros)));
+        // A busy device's report is written; the run's status is the table's busy one.
+        const int esperado = falha.isEmpty() ? 0 : 2;
+        QVERIFY2(e.saida == esperado, qPrintable(QStringLiteral("%1\n%2%3").arg(e.saida).arg(e.texto, e.erros)));
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(f.readAll());

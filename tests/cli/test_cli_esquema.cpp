@@ -142,15 +142,16 @@ private slots:
                     QTest::addRow("%s %s, ilegível", qPrintable(acesso), nome)
                         << acesso << Caso::Ilegivel << argumentos << 2 << "ilegivel";
             }
+            // Busy is WARNING for the monitoring check, not CRITICAL.
             row("verificar, ocupado")
-                << acesso << Caso::Ocupado << QStringList{"verificar"} << 2 << "ocupado";
+                << acesso << Caso::Ocupado << QStringList{"verificar"} << 1 << "ocupado";
         }
         QTest::newRow("dll verificar, ilegível")
             << "dll" << Caso::Ilegivel << QStringList{"verificar"} << 2 << "ilegivel";
         // The folders with no service behind them: the exchange gives up waiting, which the device
         // layer still reports as the busy code.
         QTest::newRow("integrador consultar, sem serviço")
-            << "integrador" << Caso::SemServico << QStringList{"consultar"} << 2 << "ocupado";
+            << "integrador" << Caso::SemServico << QStringList{"consultar"} << 2 << "sem_resposta";
         QTest::newRow("dll consultar, sem biblioteca")
             << "dll" << Caso::SemBiblioteca << QStringList{"consultar"} << 2 << "sem_biblioteca";
         QTest::newRow("dll status, sem biblioteca")
@@ -169,7 +170,7 @@ private slots:
         QTest::newRow("falta o valor de -o")
             << "dll" << Caso::Normal << QStringList{"log", "-o"} << 64 << QString();
         QTest::newRow("limite negativo")
-            << "dll" << Caso::Normal << QStringList{"verificar", "--pendentes", "-1"} << 64 << QString();
+            << "dll" << Caso::Normal << QStringList{"verificar", "--pendentes", "-1"} << 3 << QString();
         QTest::newRow("sem código") << "dll" << Caso::CodigoErrado << QStringList{"status"} << 64
                                     << QString();
     }

@@ -124,7 +124,8 @@ private slots:
         QFETCH(QStringList, argumentos);
         QFETCH(QString, comando);
         CliFixture fx;
-        QCOMPARE(fx.run(argumentos), 64);
+        // verificar's usage errors are UNKNOWN (3), as monitoring plugins' are.
+        QCOMPARE(fx.run(argumentos), comando == QLatin1String("verificar") ? 3 : 64);
         const QJsonObject o = fx.json();
         QCOMPARE(o.value(QStringLiteral("esquema")).toInt(), 1);
         QCOMPARE(o.value(QStringLiteral("comando")).toString(), comando);
@@ -229,7 +230,8 @@ private slots:
         QTest::newRow("ocupado") << QByteArray("08098|SAT em processamento. Tente novamente.||") << 2
                                  << "08098"
                                  << "ocupado";
-        QTest::newRow("sem código") << QByteArray() << 2 << QString() << "sem_resposta";
+        // The library's own sentence in place of an answer: no result code, unreadable as an answer.
+        QTest::newRow("sem código") << QByteArray() << 2 << QString() << "ilegivel";
     }
     void codigosDeSaida() {
         QFETCH(QByteArray, resposta);
@@ -608,7 +610,8 @@ private slots:
         writeAll(fx.pasta.filePath(QStringLiteral("arquivo")), "x");
         const QString raiz = fx.pasta.filePath(QStringLiteral("arquivo/Integrador"));
         const QString arquivo = fx.pasta.filePath(QStringLiteral("relatorio.html"));
-        QCOMPARE(fx.run({"relatorio", QStringLiteral("--integrador=") + raiz, "-o", arquivo}), 0);
+        // Written although no call could be made; the run's status says no answer came.
+        QCOMPARE(fx.run({"relatorio", QStringLiteral("--integrador=") + raiz, "-o", arquivo}), 2);
         const QString html = QString::fromUtf8(readAll(arquivo));
         QVERIFY2(html.contains(QStringLiteral("<td class=\"r\">Modo de acesso</td><td>INTEGRADOR</td>")),
                  qPrintable(html));

@@ -2,6 +2,8 @@
 // through the Integrador service: the text valid in the exposition format, the values the emulated
 // device was set to, a device that does not answer (mfe_up 0 with the table's exit status), and -o.
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -231,12 +233,15 @@ private slots:
                     .isEmpty());
     }
 
-    // The text format only: --json is a usage error.
+    // The text format only: --json is a usage error, said as the JSON usage error, no metrics.
     void semJson() {
         const Execucao e =
             executa({QStringLiteral("metricas"), QStringLiteral("--dll"), QStringLiteral("--json")});
         QCOMPARE(e.saida, 64);
-        QVERIFY(e.bytes.isEmpty());
+        const QJsonObject o = QJsonDocument::fromJson(e.bytes).object();
+        QCOMPARE(o.value(QStringLiteral("comando")).toString(), QStringLiteral("metricas"));
+        QVERIFY(o.value(QStringLiteral("sessao")).isNull());
+        QVERIFY(!e.bytes.contains("mfe_up"));
     }
 };
 

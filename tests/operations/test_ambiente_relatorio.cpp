@@ -66,7 +66,7 @@ private slots:
         const relatorio::Ambiente a = relatorio::ambiente(acesso, pasta.path(), QDateTime::currentDateTime());
         QCOMPARE(a.modoAcesso, QStringLiteral("DLL"));
         QCOMPARE(a.biblioteca, nome);
-        QCOMPARE(a.versaoBiblioteca, QStringLiteral("Versão da DLL (64 bits): 01.05.00"));
+        QCOMPARE(a.versaoBiblioteca, QStringLiteral("01.05.00"));  // the number alone, without the caption
         QCOMPARE(a.pastaIntegrador, QString());
         QCOMPARE(a.msgFalhaComunicacao, msgFalhaDll());
     }

@@ -109,8 +109,8 @@ private slots:
     void codigoCurtoRecusado() {
         QFETCH(QString, codigo);
         QFETCH(bool, recusado);
-        const auto umaInterface = configuracao_rede::valida({codigo, 0, {}});
-        const auto duasInterfaces = configuracao_rede_mfe::valida({codigo, {}, {}, {}});
+        const auto umaInterface = configuracao_rede::valida({codigo, 0, {}, {}});
+        const auto duasInterfaces = configuracao_rede_mfe::valida({codigo, {}, {}, {}, {}});
         for (const auto& recusa : {umaInterface, duasInterfaces}) {
             QCOMPARE(recusa.has_value(), recusado);
             if (!recusa) continue;
@@ -144,8 +144,8 @@ private slots:
                                               {"proxy_senha", &e.proxy_senha}};
         *campos.value(campo) = valor;
         const QString codigo = QString::fromLatin1(kCodigo);
-        const auto umaInterface = configuracao_rede::valida({codigo, 0, e});
-        const auto duasInterfaces = configuracao_rede_mfe::valida({codigo, e, {}, {}});
+        const auto umaInterface = configuracao_rede::valida({codigo, 0, e, {}});
+        const auto duasInterfaces = configuracao_rede_mfe::valida({codigo, e, {}, {}, {}});
         for (const auto& recusa : {umaInterface, duasInterfaces}) {
             QCOMPARE(recusa.has_value(), recusado);
             if (!recusa) continue;
@@ -163,10 +163,10 @@ private slots:
     void valorDoModemComCaractereDeControle() {
         ModemGprs m = modem("u", "s", "p", "apn");
         m.APN = QStringLiteral("apn\x07");
-        const auto recusa = configuracao_rede_mfe::valida({QString::fromLatin1(kCodigo), {}, m, {}});
+        const auto recusa = configuracao_rede_mfe::valida({QString::fromLatin1(kCodigo), {}, m, {}, {}});
         QVERIFY(recusa);
         QVERIFY(recusa->mensagem.startsWith(QStringLiteral("O campo APN ")));
-        QCOMPARE(configuracao_rede_mfe::valida({QStringLiteral("1"), {}, m, {}})->campo,
+        QCOMPARE(configuracao_rede_mfe::valida({QStringLiteral("1"), {}, m, {}, {}})->campo,
                  envio_rede::Campo::Codigo);
     }
 
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, arquivo);
         QFETCH(Campos, depois);
         namespace op = configuracao_rede;
-        op::Entrada entrada{QString::fromLatin1(kCodigo), itemInterface, valores};
+        op::Entrada entrada{QString::fromLatin1(kCodigo), itemInterface, valores, {}};
         Parametros p(antes);
         const QList<envio_rede::Arquivo> arquivos = op::arquivos(p.grava(op::gravacao(entrada)));
         for (const auto& [nome, valor] : depois) QCOMPARE(p.cds.fieldAsString(nome), valor);
@@ -241,7 +241,7 @@ private slots:
         valores.lanIP = QStringLiteral("192.168.100.200/24");
         Parametros p({});
         const auto arquivos =
-            configuracao_rede::arquivos(p.grava(configuracao_rede::gravacao({{}, 0, valores})));
+            configuracao_rede::arquivos(p.grava(configuracao_rede::gravacao({{}, 0, valores, {}})));
         QVERIFY2(arquivos.value(0).conteudo.value_or("").contains("<lanIP>192.168.100.200</lanIP>"),
                  arquivos.value(0).conteudo.value_or("").constData());
     }
@@ -285,7 +285,7 @@ private slots:
         QFETCH(QString, arquivo1);
         QFETCH(QString, arquivo2);
         namespace op = configuracao_rede_mfe;
-        op::Entrada entrada{QString::fromLatin1(kCodigo), ethernet, modemDigitado, prioridade};
+        op::Entrada entrada{QString::fromLatin1(kCodigo), ethernet, modemDigitado, prioridade, {}};
         Parametros p(antes);
         const QList<envio_rede::Arquivo> arquivos = op::arquivos(entrada, p.grava(op::gravacao(entrada)));
         QCOMPARE(p.cds.fieldAsString(QStringLiteral("tipoInter")), QStringLiteral("ETHE"));

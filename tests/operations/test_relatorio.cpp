@@ -82,7 +82,7 @@ QString statusMfe(const QString& ultimaTransmissao, const QString& vencimento, c
 }
 
 // The report's four calls answered from a table: the query, the two status layouts, the log.
-relatorio::Chamada respostas(const QString& consulta, const QString& status) {
+Chamada respostas(const QString& consulta, const QString& status) {
     return [=](const DeviceRequest& pedido) -> std::optional<Resposta> {
         switch (pedido.function) {
             case MfeFunction::ConsultarSAT:
@@ -347,7 +347,7 @@ private slots:
             << QStringList{"Estado do MFE=em operação, desbloqueado", "CF-e pendentes de envio=25",
                            "Última transmissão=14/06/2026 12:00:00 -03:00",
                            "Vencimento do certificado=01/07/2026 (em 16 dias)",
-                           "Verificação=MFE WARNING - 25 CF-e pendentes de envio; certificado vence em 16 "
+                           "Verificação=MFE WARNING - 25 CF-e pendentes de envio, certificado vence em 16 "
                            "dias"}
             << "WARNING";
         QTest::newRow("bloqueado, nunca transmitiu")
@@ -355,7 +355,7 @@ private slots:
             << QStringList{"Estado do MFE=em operação, BLOQUEIO SEFAZ", "CF-e pendentes de envio=0",
                            "Última transmissão=nenhuma",
                            "Vencimento do certificado=01/01/2025 (vencido há 530 dias)",
-                           "Verificação=MFE CRITICAL - MFE bloqueado (BLOQUEIO SEFAZ); certificado vencido "
+                           "Verificação=MFE CRITICAL - MFE bloqueado (BLOQUEIO SEFAZ), certificado vencido "
                            "em "
                            "01/01/2025"}
             << "CRITICAL";
@@ -365,8 +365,8 @@ private slots:
                                                 "CF-e pendentes de envio=desconhecido",
                                                 "Última transmissão=desconhecida",
                                                 "Vencimento do certificado=desconhecido",
-                                                "Verificação=MFE CRITICAL - sem comunicação com o MFE"}
-                                 << "CRITICAL";
+                                                "Verificação=MFE WARNING - MFE ocupado"}
+                                 << "WARNING";
     }
     void resumoComOsFatos() {
         QFETCH(QString, consulta);

@@ -143,7 +143,7 @@ private slots:
         FakeWindow window(device);
         CallSequence calls(window);
         CallOptions options;
-        options.sefaz = false;
+        options.MostraMSefaz = false;
         const Chamada chamada = calls.chamada(options);
         const auto r = chamada(mfe::consultarSAT());
         QVERIFY(r);

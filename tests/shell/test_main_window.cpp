@@ -162,7 +162,7 @@ private slots:
         QFETCH(bool, opened);
         WindowFixture fx;
         fx.writeFile(QStringLiteral("CFe.xml"), "<CFe/>");
-        TFAtivacao& w = fx.start({QStringLiteral("/x")});
+        fx.start({QStringLiteral("/x")});
         const QString path = target.contains(QLatin1Char(':')) || target.isEmpty() ? target : fx.path(target);
         OpenURL(fx.prompter, path);
         const QStringList shown = fx.prompter.texts(QStringLiteral("open-file"));

@@ -48,7 +48,7 @@ private slots:
 
     void leArquivoReportsMissingFiles() {
         WindowFixture fx;
-        TFAtivacao& w = fx.start({QStringLiteral("/x")});
+        fx.start({QStringLiteral("/x")});
         fx.writeFile(QStringLiteral("tres.txt"), "um\r\ndois\nt\xEAs\r\n");
         QCOMPARE(LeArquivo(fx.prompter, fx.path(QStringLiteral("tres.txt"))), QByteArray("umdoist\xEAs"));
         QVERIFY(fx.prompter.messages().isEmpty());
