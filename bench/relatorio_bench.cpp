@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     a.pastaArquivos = dir.path();
     a.diario = journalPath();
     a.msgFalhaComunicacao = QStringLiteral("Falha na comunicação com o MFE.");
-    const relatorio::Chamada chamada = [&](const DeviceRequest& p) -> std::optional<Resposta> {
+    const Chamada chamada = [&](const DeviceRequest& p) -> std::optional<Resposta> {
         return chama(device, p);
     };
 
