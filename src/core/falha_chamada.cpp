@@ -11,13 +11,13 @@ QString nomeDaFalha(FalhaChamada falha) {
         case FalhaChamada::Nenhuma:
             break;
         case FalhaChamada::Ocupado:
-            return QStringLiteral("ocupado");
+            return QLatin1String(falha::kOcupado);
         case FalhaChamada::SemResposta:
-            return QStringLiteral("sem_resposta");
+            return QLatin1String(falha::kSemResposta);
         case FalhaChamada::SemBiblioteca:
-            return QStringLiteral("sem_biblioteca");
+            return QLatin1String(falha::kSemBiblioteca);
         case FalhaChamada::Ilegivel:
-            return QStringLiteral("ilegivel");
+            return QLatin1String(falha::kIlegivel);
     }
     return {};
 }

@@ -13,7 +13,15 @@ enum class FalhaChamada {
     Ilegivel,       // something came back, but no answer with a result code
 };
 
-// The stable name: "" for an answer, "ocupado", "sem_resposta", "sem_biblioteca", "ilegivel".
+// The stable names, as the JSON, the journal and the report write them.
+namespace falha {
+inline constexpr char kOcupado[] = "ocupado";
+inline constexpr char kSemResposta[] = "sem_resposta";
+inline constexpr char kSemBiblioteca[] = "sem_biblioteca";
+inline constexpr char kIlegivel[] = "ilegivel";
+}  // namespace falha
+
+// The stable name: "" for an answer, else one of the names above.
 QString nomeDaFalha(FalhaChamada falha);
 // The kind a stable name stands for; Nenhuma for anything else.
 FalhaChamada falhaPeloNome(const QString& nome);

@@ -51,16 +51,16 @@ const JournalEntry* entradaDoPasso(const Passo& p, const QList<JournalEntry>& di
 
 QString falhaDaEntrada(const JournalEntry& e) {
     if (!e.falha.isEmpty()) return e.falha;
-    if (e.codigo.isEmpty()) return QLatin1String(e.mensagem.isEmpty() ? kSemResposta : kIlegivel);
-    if (TabelaResultados::ocupado(e.codigo)) return QLatin1String(kOcupado);
+    if (e.codigo.isEmpty()) return QLatin1String(e.mensagem.isEmpty() ? falha::kSemResposta : falha::kIlegivel);
+    if (TabelaResultados::ocupado(e.codigo)) return QLatin1String(falha::kOcupado);
     return {};
 }
 
 QString falhaDaResposta(const std::optional<Resposta>& r) {
-    if (!r) return QLatin1String(kSemBiblioteca);
+    if (!r) return QLatin1String(falha::kSemBiblioteca);
     const auto codigo = r->codigo();
-    if (!codigo) return QLatin1String(r->retorno().isEmpty() ? kSemResposta : kIlegivel);
-    if (TabelaResultados::ocupado(*codigo)) return QLatin1String(kOcupado);
+    if (!codigo) return QLatin1String(r->retorno().isEmpty() ? falha::kSemResposta : falha::kIlegivel);
+    if (TabelaResultados::ocupado(*codigo)) return QLatin1String(falha::kOcupado);
     return {};
 }
 
@@ -107,7 +107,7 @@ Fatos fatos(const Ambiente& a, const QString& codigo, QList<Passo> passos,
     // The same rules as the command line's health check, over the MFE layout's answer; a device that
     // does not even answer the query is said so first (a busy one is busy, as the check says).
     f.veredito = verificacao::avalia(statusMfe, a.limites, a.agora);
-    if (!f.emOperacao && consulta.falha != QLatin1String(kOcupado) &&
+    if (!f.emOperacao && consulta.falha != QLatin1String(falha::kOcupado) &&
         !f.veredito.motivos.contains(verificacao::msgSemComunicacao())) {
         f.veredito.estado = verificacao::Estado::CRITICAL;
         f.veredito.motivos.prepend(verificacao::msgSemComunicacao());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/falha_chamada.h"
 #include "core/resposta.h"
 #include "device/call_journal.h"
 #include "device/device_request.h"
@@ -41,12 +42,6 @@ struct Ambiente {
     QDateTime agora;
     verificacao::Limites limites;
 };
-
-// The failure kinds of a call, as the journal records them; empty: the device answered.
-inline constexpr const char* kOcupado = "ocupado";               // the device answered its busy code
-inline constexpr const char* kSemResposta = "sem_resposta";      // nothing answered in time
-inline constexpr const char* kSemBiblioteca = "sem_biblioteca";  // the library or folders are missing
-inline constexpr const char* kIlegivel = "ilegivel";             // the answer could not be read
 
 // One call of the report and what came of it.
 struct Passo {

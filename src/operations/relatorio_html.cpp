@@ -165,7 +165,7 @@ QString codigoDaEntrada(const JournalEntry& e) {
 
 QString mensagemDaEntrada(const JournalEntry& e) {
     if (!e.mensagem.isEmpty()) return e.mensagem;
-    return falhaDaEntrada(e) == QLatin1String(kSemResposta) ? QStringLiteral("(nenhuma resposta)")
+    return falhaDaEntrada(e) == QLatin1String(falha::kSemResposta) ? QStringLiteral("(nenhuma resposta)")
                                                             : QString();
 }
 

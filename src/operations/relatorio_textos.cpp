@@ -10,10 +10,10 @@ const QStringList& titulosDosPassos() {
 }
 
 QString nomeDaFalha(const QString& falha, const QString& modo) {
-    if (falha == QLatin1String(kOcupado)) return QStringLiteral("MFE ocupado");
-    if (falha == QLatin1String(kSemResposta)) return QStringLiteral("sem resposta");
-    if (falha == QLatin1String(kIlegivel)) return QStringLiteral("resposta ilegível");
-    if (falha == QLatin1String(kSemBiblioteca)) {
+    if (falha == QLatin1String(falha::kOcupado)) return QStringLiteral("MFE ocupado");
+    if (falha == QLatin1String(falha::kSemResposta)) return QStringLiteral("sem resposta");
+    if (falha == QLatin1String(falha::kIlegivel)) return QStringLiteral("resposta ilegível");
+    if (falha == QLatin1String(falha::kSemBiblioteca)) {
         if (modo == QLatin1String("DLL")) return QStringLiteral("biblioteca do MFE ausente");
         if (modo == QLatin1String("INTEGRADOR")) return QStringLiteral("pastas do Integrador ausentes");
         return QStringLiteral("acesso ao MFE indisponível");
@@ -23,12 +23,12 @@ QString nomeDaFalha(const QString& falha, const QString& modo) {
 
 QString textoDaFalha(const QString& falha, const Ambiente& a, const std::optional<Resposta>& resposta) {
     const bool integrador = a.modoAcesso == QLatin1String("INTEGRADOR");
-    if (falha == QLatin1String(kOcupado))
+    if (falha == QLatin1String(falha::kOcupado))
         return QStringLiteral(
                    "O MFE respondeu que está ocupado (código %1): está processando outra operação. "
                    "Tente de novo em instantes.")
             .arg(resposta ? resposta->codigo().value_or(QString()) : QString());
-    if (falha == QLatin1String(kSemResposta))
+    if (falha == QLatin1String(falha::kSemResposta))
         return integrador
                    ? QStringLiteral(
                          "Nada respondeu a tempo: o Integrador não devolveu resposta. Verifique se o "
@@ -36,9 +36,9 @@ QString textoDaFalha(const QString& falha, const Ambiente& a, const std::optiona
                    : QStringLiteral(
                          "Nada respondeu: a chamada à biblioteca do MFE voltou sem resposta. Verifique se o "
                          "MFE está ligado e conectado.");
-    if (falha == QLatin1String(kIlegivel))
+    if (falha == QLatin1String(falha::kIlegivel))
         return QStringLiteral("A resposta não pôde ser lida: não traz código de retorno.");
-    if (falha == QLatin1String(kSemBiblioteca)) {
+    if (falha == QLatin1String(falha::kSemBiblioteca)) {
         if (integrador)
             return QStringLiteral(
                        "Chamada não realizada: as pastas do Integrador não estão presentes em \"%1\". "

@@ -94,7 +94,7 @@ QStringList um(const char* text) {
     return {QString::fromUtf8(text)};
 }
 
-void falha(const char* modo) {
+void emuladorEmFalha(const char* modo) {
     QProcess tool;
     tool.start(QStringLiteral(EMULADOR_TOOL), {QStringLiteral("falha"), QLatin1String(modo)});
     QVERIFY(tool.waitForFinished(20000));
@@ -154,10 +154,10 @@ private slots:
         QCOMPARE(vida.atualiza(kCodigo2), um("14001: Codigo de ativacao invalido"));
         QCOMPARE(vida.atualiza(kCodigo3), um("14000: Software atualizado com sucesso"));
 
-        falha("ocupado");
+        emuladorEmFalha("ocupado");
         QCOMPARE(vida.ativa(kCodigo3), QStringList{w.msgFalhaComunicacao()});
         QCOMPARE(vida.bloqueio("BitBtn5", kCodigo3), um("17098: SAT em processamento. Tente novamente."));
-        falha("nenhuma");
+        emuladorEmFalha("nenhuma");
 
         // The codes went to the device and nowhere else.
         QStringList kept{QString::fromUtf8(fx.readFile(QStringLiteral("Parametros.xml"))),
