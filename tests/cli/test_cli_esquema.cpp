@@ -10,14 +10,9 @@
 #include <QTest>
 
 #include "support/integrador_emulado.h"
+#include "support/program_run.h"
 
 namespace {
-
-struct Execucao {
-    int saida = -1;
-    QByteArray bytes;
-    QString erros;
-};
 
 // How a row's device behaves.
 enum class Caso { Normal, CodigoErrado, Ocupado, Ilegivel, SemServico, SemBiblioteca };
@@ -50,16 +45,7 @@ class TestCliEsquema : public QObject {
     }
 
     Execucao executa(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& env) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(programa, argumentos);
-        p.closeWriteChannel();
-        Execucao e;
-        if (!p.waitForFinished(120000)) return e;
-        e.saida = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        e.bytes = p.readAllStandardOutput();
-        e.erros = QString::fromUtf8(p.readAllStandardError());
-        return e;
+        return executaPrograma(programa, argumentos, env);
     }
 
     // The validator's findings for one document; empty when it conforms.

@@ -11,15 +11,10 @@
 #include <QTest>
 
 #include "support/integrador_emulado.h"
+#include "support/program_run.h"
 #include "support/prometheus_texto.h"
 
 namespace {
-
-struct Execucao {
-    int saida = -1;
-    QByteArray bytes;
-    QString erros;
-};
 
 // The device's local times are read in this zone, which is not UTC.
 const QString kZona = QStringLiteral("America/Sao_Paulo");
@@ -65,16 +60,7 @@ class TestCliMetricas : public QObject {
 
     Execucao executa(const QStringList& argumentos, const QString& falha = {},
                      const QString& programa = QStringLiteral(CLI_PROGRAM)) {
-        QProcess p;
-        p.setProcessEnvironment(ambiente(falha));
-        p.start(programa, argumentos);
-        p.closeWriteChannel();
-        Execucao e;
-        if (!p.waitForFinished(120000)) return e;
-        e.saida = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        e.bytes = p.readAllStandardOutput();
-        e.erros = QString::fromUtf8(p.readAllStandardError());
-        return e;
+        return executaPrograma(programa, argumentos, ambiente(falha));
     }
 
     // The text read strictly: valid, one HELP and one TYPE per family, every name under mfe_.
