@@ -50,12 +50,7 @@ class TestCliMetricas : public QObject {
 
     // The mode's arguments: the library beside the program, or the service's folder.
     QStringList modo(const QString& nome, const QString& falha = {}) {
-        if (nome == QLatin1String("dll")) return {QStringLiteral("--dll")};
-        const QString raiz = m_dir.filePath(QStringLiteral("Integrador-") +
-                                            (falha.isEmpty() ? QStringLiteral("normal") : falha));
-        m_servico = std::make_unique<IntegradorEmulado>();
-        if (!m_servico->start(QStringLiteral(INTEGRADOR_EMULADOR), raiz, falha)) return {};
-        return {QStringLiteral("--integrador=") + raiz};
+        return argumentosDoModo(nome, QDir(m_dir.path()), QStringLiteral(INTEGRADOR_EMULADOR), m_servico, falha);
     }
 
     Execucao executa(const QStringList& argumentos, const QString& falha = {},

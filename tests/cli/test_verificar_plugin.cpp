@@ -88,11 +88,9 @@ class TestVerificarPlugin : public QObject {
         if (falha == QLatin1String("parado")) {
             QDir().mkpath(raiz + QStringLiteral("/Input"));
             QDir().mkpath(raiz + QStringLiteral("/Output"));
-        } else {
-            m_servico = std::make_unique<IntegradorEmulado>();
-            if (!m_servico->start(QStringLiteral(INTEGRADOR_EMULADOR), raiz, falha)) return {};
+            return {QStringLiteral("--integrador=") + raiz};
         }
-        return {QStringLiteral("--integrador=") + raiz};
+        return argumentosDoModo(acesso, QDir(m_dir.path()), QStringLiteral(INTEGRADOR_EMULADOR), m_servico, falha);
     }
 
     Execucao executa(const QStringList& argumentos, const QString& falha = {}) {

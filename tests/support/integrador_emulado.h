@@ -4,7 +4,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QThread>
+#include <memory>
 
 // The emulated Integrador service answering in root (its Input and Output folders) for as long as
 // this object lives. The service's device is the one MFE_EMULADOR_DB names.
@@ -35,3 +37,16 @@ public:
 private:
     QProcess m_process;
 };
+
+// The command line's arguments for one access mode on the emulated device: "--dll" (the library
+// beside the program), or "--integrador=<folder>" with a service answering there (kept in servico,
+// the one before stopped), its folder named after the fault under dir.
+inline QStringList argumentosDoModo(const QString& modo, const QDir& dir, const QString& program,
+                                    std::unique_ptr<IntegradorEmulado>& servico, const QString& falha = {}) {
+    if (modo == QLatin1String("dll")) return {QStringLiteral("--dll")};
+    const QString raiz =
+        dir.filePath(QStringLiteral("Integrador-") + (falha.isEmpty() ? QStringLiteral("normal") : falha));
+    servico = std::make_unique<IntegradorEmulado>();
+    if (!servico->start(program, raiz, falha)) return {};
+    return {QStringLiteral("--integrador=") + raiz};
+}
