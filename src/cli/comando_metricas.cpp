@@ -7,6 +7,7 @@
 #include "cli/relato.h"
 #include "core/output_file.h"
 #include "device/call_journal.h"
+#include "operations/consulta_status.h"
 #include "operations/metricas.h"
 
 namespace {
@@ -33,7 +34,7 @@ int executa(Contexto& c) {
     // Without a device the reason is written and no call is made.
     QElapsedTimer relogio;
     relogio.start();
-    leitura.status = c.chamada(metricas::pedido(*codigo));
+    leitura.status = c.chamada(consulta_status::mfe::pedido({*codigo}));
     if (leitura.status) leitura.duracaoSegundos = double(relogio.nsecsElapsed()) / 1e9;
     if (!journalPath().isEmpty()) leitura.diario = CallJournal(journalPath()).ultimas(CallJournal::kLimite);
     const QByteArray texto = metricas::exposicao(leitura).toUtf8();

@@ -9,6 +9,7 @@
 #include "cli/relato.h"
 #include "core/mascara_segredos.h"
 #include "device/device_access.h"
+#include "operations/consulta_status.h"
 #include "operations/verificacao.h"
 
 // The monitoring plugins' conventions: the exit status is the state (a usage error is UNKNOWN), the
@@ -139,7 +140,7 @@ int executa(Contexto& c) {
     const std::chrono::milliseconds prazo = std::chrono::seconds(*timeout);
     const auto resta = [&] { return prazo - std::chrono::milliseconds(relogio.elapsed()); };
     const bool integrador = device->accessMode() == QLatin1String("INTEGRADOR");
-    const DeviceRequest pedido = verificacao::pedido(*codigo);
+    const DeviceRequest pedido = consulta_status::mfe::pedido({*codigo});
     std::optional<Resposta> r = chamaComPrazo(device, pedido, resta());
     bool presa = !r;
     // A device busy with a sale answers its busy code: asked once more while time is left.

@@ -11,8 +11,7 @@ class Resposta;
 namespace falha {
 
 // The kind for what a call gave back; nullopt for an answer (a five-digit code that is not a busy
-// code). This is the one place the command line takes the kind from: the call's own kind
-// (Resposta::falha), else what the text shows.
+// code). This is the one place the command line takes the kind from (falhaDaChamada).
 std::optional<QString> daResposta(const Resposta& resposta);
 
 // What is wrong with an unreadable answer: "resposta sem separadores", "resposta com N campos".

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QRegularExpression>
 
 #include "core/ansi_codec.h"
 #include "core/resposta.h"
@@ -116,18 +115,11 @@ QJsonValue inteiro(const QString& campo) {
     return n ? QJsonValue(*n) : QJsonValue();
 }
 
-// "64 KBytes", "4 GBytes", a plain number of bytes.
+// A memory field in bytes; beyond what a JSON number carries exactly: unreadable rather than rounded.
 QJsonValue bytes(const QString& campo) {
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,12})\\s*([KMGT]?)(?:B|Bytes?)?\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = forma.match(campo);
-    if (!m.hasMatch()) return {};
-    const QString unidade = m.captured(2).toUpper();
-    const qsizetype potencia = unidade.isEmpty() ? 0 : QStringLiteral("KMGT").indexOf(unidade) + 1;
-    const qint64 n = m.captured(1).toLongLong();
-    // Beyond what a JSON number carries exactly: unreadable rather than rounded.
-    if (n > (qint64(1) << 53) >> (10 * potencia)) return {};
-    return n << (10 * potencia);
+    const auto n = bytesDaMemoria(campo);
+    if (!n || *n > (qint64(1) << 53)) return {};
+    return *n;
 }
 
 }  // namespace

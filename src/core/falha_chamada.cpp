@@ -38,3 +38,8 @@ FalhaChamada falhaDoTexto(const QByteArray& resposta) {
     if (!kCodigo.match(codigo).hasMatch()) return FalhaChamada::Ilegivel;
     return TabelaResultados::ocupado(codigo) ? FalhaChamada::Ocupado : FalhaChamada::Nenhuma;
 }
+
+FalhaChamada falhaDaChamada(const Resposta& resposta) {
+    if (resposta.falha() != FalhaChamada::Nenhuma) return resposta.falha();
+    return falhaDoTexto(resposta.retorno().toLatin1());
+}

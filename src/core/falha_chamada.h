@@ -30,3 +30,8 @@ FalhaChamada falhaPeloNome(const QString& nome);
 // five-digit result code in item 1 is unreadable, the busy code is busy. Who knows better (the
 // exchange that gave up waiting, the library without the function) says so instead.
 FalhaChamada falhaDoTexto(const QByteArray& resposta);
+
+class Resposta;
+// The kind of a decoded answer: the call's own (Resposta::falha) when it gave one, otherwise what
+// the text shows.
+FalhaChamada falhaDaChamada(const Resposta& resposta);

@@ -1,5 +1,7 @@
 #include "core/status_listing.h"
 
+#include <QRegularExpression>
+#include <limits>
 #include <optional>
 
 #include "core/ansi_codec.h"
@@ -322,4 +324,16 @@ QStringList listaStatusSAT(const QString& retorno) {
 
 QStringList listaStatusMFE(const QString& retorno) {
     return linhasStatus(itensStatusMFE(retorno));
+}
+
+std::optional<qint64> bytesDaMemoria(const QString& campo) {
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,12})\\s*([KMGT]?)(?:B|Bytes?)?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(campo);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString unidade = m.captured(2).toUpper();
+    const int potencia = unidade.isEmpty() ? 0 : int(QStringLiteral("KMGT").indexOf(unidade)) + 1;
+    const qint64 n = m.captured(1).toLongLong();
+    if (n > (std::numeric_limits<qint64>::max() >> (10 * potencia))) return std::nullopt;
+    return n << (10 * potencia);
 }

@@ -18,6 +18,10 @@ extern const std::array<const char*, 5> EstadosBloqueio;
 // names none; empty outside 0 to 53.
 QString UFPorCodigo(int codigo);
 
+// A memory field of the status ("64 KBytes", "4 GBytes", "512 Bytes", a plain number) in bytes,
+// counting by 1024; nothing when it does not read as one or does not fit in 64 bits.
+std::optional<qint64> bytesDaMemoria(const QString& campo);
+
 // One status line: " " + label + " " + full stops to column 29 + " " + value.
 QString linhaStatus(const QString& rotulo, const QString& valor);
 

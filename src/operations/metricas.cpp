@@ -1,10 +1,11 @@
 #include "operations/metricas.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QTimeZone>
 
+#include "core/falha_chamada.h"
 #include "core/mascara_segredos.h"
+#include "core/status_listing.h"
 
 namespace metricas {
 
@@ -83,19 +84,6 @@ std::optional<qint64> naoNegativo(const Resposta& r, int campo) {
     return *n;
 }
 
-// "4 GBytes", "64 KBytes", "512 Bytes" or a plain number of bytes, in bytes; units count by 1024.
-std::optional<qint64> bytes(const Resposta& r, int campo) {
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,9})\\s*([KMG]?)(?:Bytes?|B)?\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const auto m = forma.match(r.campo(campo).value_or(QString()));
-    if (!m.hasMatch()) return std::nullopt;
-    const QString unidade = m.captured(2).toUpper();
-    const int potencia = unidade.isEmpty() ? 0 : int(QStringLiteral("KMG").indexOf(unidade)) + 1;
-    qint64 n = m.captured(1).toLongLong();
-    for (int i = 0; i < potencia; ++i) n *= 1024;
-    return n;
-}
-
 // A device time (its local time) as a Unix time; nothing for an all-zero or unreadable field.
 std::optional<qint64> instante(const Resposta& r, int campo, const QString& formato) {
     const QString texto = r.campo(campo).value_or(QString()).trimmed();
@@ -112,13 +100,9 @@ QString segundos(double s) {
 
 }  // namespace
 
-DeviceRequest pedido(const QString& codigo) {
-    return mfe::consultarStatusOperacionalMFE(codigo);
-}
-
 const QStringList& tiposDeFalha() {
-    static const QStringList tipos{QStringLiteral("ocupado"), QStringLiteral("sem_resposta"),
-                                   QStringLiteral("sem_biblioteca"), QStringLiteral("ilegivel")};
+    static const QStringList tipos{QLatin1String(falha::kOcupado), QLatin1String(falha::kSemResposta),
+                                   QLatin1String(falha::kSemBiblioteca), QLatin1String(falha::kIlegivel)};
     return tipos;
 }
 
@@ -160,9 +144,9 @@ QString exposicao(const Leitura& leitura) {
                QStringLiteral("Vencimento do certificado (hora Unix, início do dia do vencimento)."),
                instante(status, kVencimentoCertificado, QStringLiteral("yyyyMMdd")))
       << gauge(QStringLiteral("mfe_memoria_usada_bytes"), QStringLiteral("Memória usada do MFE, em bytes."),
-               bytes(status, kMemoriaUsada))
+               bytesDaMemoria(status.texto(kMemoriaUsada)))
       << gauge(QStringLiteral("mfe_memoria_total_bytes"), QStringLiteral("Memória total do MFE, em bytes."),
-               bytes(status, kMemoriaTotal))
+               bytesDaMemoria(status.texto(kMemoriaTotal)))
       << gauge(QStringLiteral("mfe_bateria_externa"),
                QStringLiteral("Nível da bateria externa: 0 removida ou falha, 1 baixo, 2 médio, 3 alto."),
                naoNegativo(status, kBateriaExterna))

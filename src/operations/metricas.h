@@ -7,7 +7,6 @@
 
 #include "core/resposta.h"
 #include "device/call_journal.h"
-#include "device/device_request.h"
 
 // The device's state for a metrics collector, in the Prometheus text exposition format (what
 // node_exporter's textfile collector reads): the operational status in the MFE layout and the
@@ -22,8 +21,6 @@ struct Leitura {
     std::optional<double> duracaoSegundos;  // how long the status query took
     QList<JournalEntry> diario;             // the journal's entries, in any order
 };
-
-DeviceRequest pedido(const QString& codigo);
 
 // The failure kinds counted from the journal, in the order they are written.
 const QStringList& tiposDeFalha();

@@ -57,11 +57,7 @@ QString falhaDaEntrada(const JournalEntry& e) {
 }
 
 QString falhaDaResposta(const std::optional<Resposta>& r) {
-    if (!r) return QLatin1String(falha::kSemBiblioteca);
-    const auto codigo = r->codigo();
-    if (!codigo) return QLatin1String(r->retorno().isEmpty() ? falha::kSemResposta : falha::kIlegivel);
-    if (TabelaResultados::ocupado(*codigo)) return QLatin1String(falha::kOcupado);
-    return {};
+    return r ? nomeDaFalha(falhaDaChamada(*r)) : QLatin1String(falha::kSemBiblioteca);
 }
 
 namespace {

@@ -94,10 +94,8 @@ QJsonObject json(const Fatos& fatos, const QString& codigo);
 // shows (a busy code: "ocupado"; nothing at all: "sem_resposta"; a text without a result code:
 // "ilegivel"); empty for an answer.
 QString falhaDaEntrada(const JournalEntry& entrada);
-// The failure kind of an answer taken alone: no call made ("sem_biblioteca"), a busy code
-// ("ocupado"), an empty answer ("sem_resposta"), a text without a result code ("ilegivel"); empty
-// for an answer. A busy code and silence read alike
-// in the answer: the journal's entry of the call tells them apart.
+// The failure kind of a step's answer: no call made ("sem_biblioteca"), else the call's own kind or
+// what its text shows (falhaDaChamada); empty for an answer.
 QString falhaDaResposta(const std::optional<Resposta>& resposta);
 
 // "dd/MM/yyyy HH:mm:ss -03:00": the time in this machine's zone, with the zone's offset.

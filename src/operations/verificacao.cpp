@@ -1,6 +1,5 @@
 #include "operations/verificacao.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -43,25 +42,9 @@ private:
     QList<std::pair<Estado, QString>> m_achados;
 };
 
-// "64 KBytes", "4 GBytes", "512 Bytes" (the unit optional) in bytes, 1024 to a kilobyte.
-std::optional<qint64> bytes(const Resposta& status, int campo) {
-    static const QRegularExpression kValor(QStringLiteral("^\\s*(\\d{1,12})\\s*([KMGT]?)(?:B|Bytes)?\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const auto m = kValor.match(status.campo(campo).value_or(QString()));
-    if (!m.hasMatch()) return std::nullopt;
-    qint64 n = m.captured(1).toLongLong();
-    const QString unidade = m.captured(2).toUpper();
-    for (const QChar u : {QLatin1Char('K'), QLatin1Char('M'), QLatin1Char('G'), QLatin1Char('T')}) {
-        if (unidade.isEmpty()) break;
-        n *= 1024;
-        if (unidade == u) break;
-    }
-    return n;
-}
-
 void memoria(Medidas& m, const Resposta& status) {
-    m.memoriaUsada = bytes(status, kMemoriaUsada);
-    m.memoriaTotal = bytes(status, kMemoriaTotal);
+    m.memoriaUsada = bytesDaMemoria(status.texto(kMemoriaUsada));
+    m.memoriaTotal = bytesDaMemoria(status.texto(kMemoriaTotal));
     if (m.memoriaUsada)
         m.detalhes << QStringLiteral("Memória usada: %1 de %2")
                           .arg(status.texto(kMemoriaUsada).trimmed(), status.texto(kMemoriaTotal).trimmed());
@@ -161,17 +144,11 @@ QString msgSemResposta(int segundos) {
     return QStringLiteral("sem resposta em %1 s").arg(segundos);
 }
 
-DeviceRequest pedido(const QString& codigo) {
-    return mfe::consultarStatusOperacionalMFE(codigo);
-}
-
 Veredito avalia(const Resposta& status, const Limites& limites, const QDateTime& agora) {
     Achados a;
     Medidas m;
     const auto codigo = status.codigo();
-    // The access's word when it gave one, otherwise what the text shows.
-    const FalhaChamada falha =
-        status.falha() != FalhaChamada::Nenhuma ? status.falha() : falhaDoTexto(status.retorno().toLatin1());
+    const FalhaChamada falha = falhaDaChamada(status);
     if (falha == FalhaChamada::Ocupado) {
         a.add(Estado::WARNING, msgOcupado());
     } else if (falha == FalhaChamada::SemBiblioteca) {

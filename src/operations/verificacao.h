@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "core/resposta.h"
-#include "device/device_request.h"
 
 // One health check of the device for monitoring, from its operational status in the MFE layout
 // (which adds the pending CF-e count to the SAT layout's fields): the worst finding decides.
@@ -41,7 +40,6 @@ struct Veredito {
     Medidas medidas;
 };
 
-DeviceRequest pedido(const QString& codigo);
 // agora: the present moment, as the device's clock would show it (the fields are its local times).
 // A value the device cannot mean (a negative count or state, a last transmission more than a day
 // ahead of agora) is, like an unreadable one, an UNKNOWN finding naming the field; a heavier

@@ -27,6 +27,26 @@ QString texto(const QStringList& linhas) {
 class TestStatusListing : public QObject {
     Q_OBJECT
 private slots:
+    // The memory fields in bytes, as the check, the metrics and the JSON read them: units by 1024,
+    // and nothing for a text that is no size or a size past 64 bits.
+    void memoryFieldInBytes_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<qint64>("bytes");  // -1: nothing
+        QTest::newRow("kilobytes") << "64 KBytes" << qint64(65536);
+        QTest::newRow("gigabytes") << "4 GBytes" << qint64(4) * 1024 * 1024 * 1024;
+        QTest::newRow("bytes") << "512 Bytes" << qint64(512);
+        QTest::newRow("number alone") << " 2048 " << qint64(2048);
+        QTest::newRow("short unit") << "3MB" << qint64(3) * 1024 * 1024;
+        QTest::newRow("past 64 bits") << "999999999999 TBytes" << qint64(-1);
+        QTest::newRow("words") << "desconhecida" << qint64(-1);
+        QTest::newRow("empty") << "" << qint64(-1);
+    }
+    void memoryFieldInBytes() {
+        QFETCH(QString, campo);
+        QFETCH(qint64, bytes);
+        QCOMPARE(bytesDaMemoria(campo).value_or(-1), bytes);
+    }
+
     void listingMatchesTheExpectedText_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("mfe");
